@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/foundation/FileUserDefaults.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/QtScheduler.h"
+
+#include <QObject>
+
+namespace dp {
+
+// The real base services of the running program, chosen here and nowhere else.
+class ProgramFoundation {
+public:
+    ProgramFoundation(QObject* mainThreadContext, const QString& executableDirectory);
+
+    Foundation foundation();
+
+private:
+    Syslog log_;
+    QtScheduler scheduler_;
+    Locations locations_;
+    FileUserDefaults defaults_;
+    FileBookmarks bookmarks_;
+    MimeContentTypes contentTypes_;
+    SystemRandom random_;
+    ThreadPoolExecutor background_;
+};
+
+} // namespace dp

@@ -1,0 +1,84 @@
+#include "platform/foundation/Locations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cstdlib>
+
+namespace dp {
+
+Locations::Locations(QString dataHome, QString configHome, QString bundle, QString temporaryParent)
+    : dataHome_(std::move(dataHome)), configHome_(std::move(configHome)), bundle_(std::move(bundle)),
+      temporaryParent_(std::move(temporaryParent))
+{
+}
+
+Locations Locations::fromEnvironment(const QString& executableDirectory)
+{
+    auto xdg = [](const char* variable, const QString& fallback) {
+        const QString value = qEnvironmentVariable(variable);
+        return QDir::isAbsolutePath(value) ? value : fallback;
+    };
+    const QString home = QDir::homePath();
+    const QString dataHome = xdg("XDG_DATA_HOME", home.isEmpty() ? QString() : home + QStringLiteral("/.local/share"));
+    const QString configHome = xdg("XDG_CONFIG_HOME", home.isEmpty() ? QString() : home + QStringLiteral("/.config"));
+    const QString bundle = QDir::cleanPath(executableDirectory + QStringLiteral("/../share/driftpane"));
+    return Locations(dataHome, configHome, bundle, QDir::tempPath());
+}
+
+std::optional<QString> Locations::applicationSupportDirectory() const
+{
+    if (dataHome_.isEmpty())
+        return std::nullopt;
+    return dataHome_;
+}
+
+std::optional<QString> Locations::programDataDirectory() const
+{
+    if (dataHome_.isEmpty())
+        return std::nullopt;
+    return dataHome_ + QStringLiteral("/Driftpane");
+}
+
+QString Locations::privateTemporaryDirectory() const
+{
+    if (temporary_.isEmpty()) {
+        QByteArray pattern = QFile::encodeName(temporaryParent_ + QStringLiteral("/driftpane-XXXXXX"));
+        if (char* made = ::mkdtemp(pattern.data())) // mkdtemp makes the folder with mode 0700
+            temporary_ = QFile::decodeName(made);
+    }
+    return temporary_;
+}
+
+std::optional<QString> Locations::bundleResource(const QString& name, const QString& extension,
+                                                 const QString& subdirectory) const
+{
+    QString fileName = name;
+    if (!extension.isEmpty())
+        fileName += QLatin1Char('.') + extension;
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')))
+        return std::nullopt;
+    QString folder = bundle_;
+    if (!subdirectory.isEmpty())
+        folder += QLatin1Char('/') + subdirectory;
+    const QString path = folder + QLatin1Char('/') + fileName;
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
+}
+
+bool isPathInside(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    QString base = QDir::cleanPath(folder);
+    const QString candidate = QDir::cleanPath(path);
+    if (candidate == base)
+        return true;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return candidate.startsWith(base);
+}
+
+} // namespace dp

@@ -1,0 +1,89 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include <cmath>
+#include <limits>
+
+namespace dp {
+
+std::optional<bool> UserDefaults::boolValue(const QString& key) const
+{
+    const QJsonValue v = value(key);
+    if (v.isBool())
+        return v.toBool();
+    return std::nullopt;
+}
+
+std::optional<double> UserDefaults::doubleValue(const QString& key) const
+{
+    const QJsonValue v = value(key);
+    if (v.isDouble())
+        return v.toDouble();
+    return std::nullopt;
+}
+
+std::optional<qint64> UserDefaults::integerValue(const QString& key) const
+{
+    const QJsonValue v = value(key);
+    if (!v.isDouble())
+        return std::nullopt;
+    const double d = v.toDouble();
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    if (!std::isfinite(d) || std::trunc(d) != d || d < -limit || d >= limit)
+        return std::nullopt;
+    return v.toInteger(static_cast<qint64>(d));
+}
+
+std::optional<QString> UserDefaults::stringValue(const QString& key) const
+{
+    const QJsonValue v = value(key);
+    if (v.isString())
+        return v.toString();
+    return std::nullopt;
+}
+
+std::optional<QByteArray> UserDefaults::dataValue(const QString& key) const
+{
+    const QJsonValue v = value(key);
+    if (!v.isObject())
+        return std::nullopt;
+    const QJsonObject object = v.toObject();
+    const QJsonValue encoded = object.value(QStringLiteral("data"));
+    if (object.size() != 1 || !encoded.isString())
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(encoded.toString().toLatin1(),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return decoded.decoded;
+}
+
+QJsonValue UserDefaults::dataObject(const QByteArray& bytes)
+{
+    return QJsonObject{{QStringLiteral("data"), QString::fromLatin1(bytes.toBase64())}};
+}
+
+void UserDefaults::setData(const QString& key, const QByteArray& bytes)
+{
+    setValue(key, dataObject(bytes));
+}
+
+QJsonValue MemoryUserDefaults::value(const QString& key) const
+{
+    return values_.value(key);
+}
+
+void MemoryUserDefaults::setValue(const QString& key, const QJsonValue& value)
+{
+    values_.insert(key, value);
+    ++writeCount_;
+    didChange();
+}
+
+void MemoryUserDefaults::remove(const QString& key)
+{
+    values_.remove(key);
+    ++writeCount_;
+    didChange();
+}
+
+} // namespace dp

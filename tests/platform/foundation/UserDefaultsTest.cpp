@@ -1,0 +1,86 @@
+#include "platform/foundation/FileUserDefaults.h"
+#include "platform/foundation/SystemLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace dp;
+
+TEST(UserDefaults, TypedReadsGiveNothingForAbsentOrWronglyTypedValues)
+{
+    MemoryUserDefaults defaults(QJsonObject{{"flag", true},
+                                            {"number", 2.5},
+                                            {"whole", 45},
+                                            {"text", "7"},
+                                            {"data", QJsonObject{{"data", "aGVsbG8="}}},
+                                            {"badData", QJsonObject{{"data", "***"}}}});
+    EXPECT_EQ(defaults.boolValue("flag"), true);
+    EXPECT_EQ(defaults.boolValue("number"), std::nullopt);
+    EXPECT_EQ(defaults.doubleValue("number"), 2.5);
+    EXPECT_EQ(defaults.doubleValue("text"), std::nullopt);
+    EXPECT_EQ(defaults.integerValue("number"), std::nullopt);
+    EXPECT_EQ(defaults.integerValue("whole"), 45);
+    EXPECT_EQ(defaults.stringValue("text"), QString("7"));
+    EXPECT_EQ(defaults.stringValue("missing"), std::nullopt);
+    EXPECT_EQ(defaults.dataValue("data"), QByteArray("hello"));
+    EXPECT_EQ(defaults.dataValue("badData"), std::nullopt);
+    EXPECT_EQ(defaults.dataValue("text"), std::nullopt);
+}
+
+TEST(FileUserDefaults, EverySetIsWrittenThroughAndReadBackByTheNextStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Driftpane/defaults.json";
+    RecordingLog log;
+    {
+        FileUserDefaults defaults(path, [&](const QString& line) { log.write(line); });
+        defaults.setDouble("wallpaperVolume", 0.25);
+        defaults.setBool("isMuted", false);
+        defaults.setString("videoFitMode", "Stretch");
+        defaults.setData("blob", QByteArray("\x00\x01\xff", 3));
+        defaults.setInteger("scheduleEndHour", 45);
+        defaults.remove("scheduleEndHour");
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains('\n')) << "compact output";
+    const QJsonObject stored = QJsonDocument::fromJson(bytes).object();
+    EXPECT_EQ(stored.value("blob").toObject().value("data").toString(), QString("AAH/"));
+    EXPECT_FALSE(stored.contains("scheduleEndHour"));
+
+    FileUserDefaults reread(path, [&](const QString& line) { log.write(line); });
+    EXPECT_EQ(reread.doubleValue("wallpaperVolume"), 0.25);
+    EXPECT_EQ(reread.boolValue("isMuted"), false);
+    EXPECT_EQ(reread.stringValue("videoFitMode"), QString("Stretch"));
+    EXPECT_EQ(reread.dataValue("blob"), QByteArray("\x00\x01\xff", 3));
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
+TEST(FileUserDefaults, AnUnreadableFileIsMovedAsideAndNeverOverwritten)
+{
+    const QByteArray broken = "{\"wallpaperVolume\": 0.3, oops";
+    for (const QByteArray& contents : {broken, QByteArray("[1, 2]"), QByteArray("")}) {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/defaults.json";
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        RecordingLog log;
+        FileUserDefaults defaults(path, [&](const QString& line) { log.write(line); });
+        EXPECT_FALSE(defaults.contains("wallpaperVolume"));
+        ASSERT_FALSE(defaults.movedAsidePath().isEmpty()) << contents.constData();
+        EXPECT_TRUE(defaults.movedAsidePath().startsWith(path + ".unreadable-"));
+        defaults.setDouble("wallpaperVolume", 0.9);
+
+        QFile aside(defaults.movedAsidePath());
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), contents);
+        EXPECT_EQ(log.lines().size(), 1);
+    }
+}
