@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -49,7 +50,7 @@ double millisecondsPerFrame(QSize size, const dp::EffectParams& params, dp::Para
     QImage work = source.copy();
     dp::applyVideoEffects(work, params, dp::GrainOffset{1, 2}, rows); // warm the buffers
     for (int i = 0; i < frames; ++i) {
-        work = source.copy();
+        std::memcpy(work.bits(), source.constBits(), std::size_t(source.sizeInBytes()));
         const double start = clock();
         dp::applyVideoEffects(work, params, dp::GrainOffset{std::uint32_t(i), std::uint32_t(3 * i)}, rows);
         times.push_back(clock() - start);
