@@ -109,9 +109,7 @@ Run play(dp::media::MediaEngine& engine, const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    if (qEnvironmentVariableIsEmpty("DRIFTPANE_FIXTURE_DIR"))
-        qputenv("DRIFTPANE_FIXTURE_DIR",
-                QFile::encodeName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../fixtures"))));
+    dp::test::keepFixturesBesideProgram();
     std::printf("making the clips (once)...\n");
     std::fflush(stdout);
     const QString fullHd = clip(QSize(1920, 1080));

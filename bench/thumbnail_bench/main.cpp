@@ -28,9 +28,7 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    if (qEnvironmentVariableIsEmpty("DRIFTPANE_FIXTURE_DIR"))
-        qputenv("DRIFTPANE_FIXTURE_DIR",
-                QFile::encodeName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../fixtures"))));
+    dp::test::keepFixturesBesideProgram();
     dp::test::ClipSpec spec;
     spec.picture = dp::test::ClipSpec::Picture::moving;
     spec.size = QSize(3840, 2160);

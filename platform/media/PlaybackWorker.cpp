@@ -129,8 +129,8 @@ struct PlaybackWorker::Session {
         ++picturesDecoded;
         // Files keep their sound up to a second or so away from the pictures of the same time: read on until
         // the sound is that far ahead, so that it is there when it is due.
-        while (playback && soundEnd < position + kSoundLead && videoPackets.size() < kMaxQueuedPackets
-               && readPacket()) {
+        while (sound && playback && audible && soundEnd < position + kSoundLead
+               && videoPackets.size() < kMaxQueuedPackets && readPacket()) {
         }
         return DecodedPicture{share(std::move(frame)), position};
     }
