@@ -2,6 +2,7 @@
 #include "platform/foundation/QtScheduler.h"
 #include "platform/media/FfmpegMediaEngine.h"
 #include "platform/media/PlayerItem.h"
+#include "platform/media/PulseAudioOutput.h"
 #include "tests/support/VideoClips.h"
 
 #include <QCoreApplication>
@@ -471,6 +472,31 @@ TEST_F(FfmpegPlayerTest, withoutASoundDeviceTheVideoStillPlays)
     player->setRate(1);
     clockTo(0.3 + 1e-4);
     ASSERT_TRUE(waitFor([&] { return shown.back().counter == 9; }));
+}
+
+TEST_F(FfmpegPlayerTest, noSoundServerIsNotAnError)
+{
+    const QByteArray previous = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/driftpane-test/native");
+    EXPECT_EQ(PulseAudioOutput::open("Driftpane test"), nullptr);
+
+    // The program's own engine, sound through PulseAudio: the video plays without it.
+    engine = std::make_unique<FfmpegMediaEngine>(scheduler, background, clock);
+    player = engine->makePlayer();
+    player->setFrameHandler([this] { shown.push_back({player->currentFrame()->presentationTime.seconds(), 0, {}}); });
+    ClipSpec spec;
+    spec.audio = true;
+    auto item = itemFor(test::clipPath(spec));
+    player->insert(item);
+    ASSERT_TRUE(waitForFrames(1));
+    player->setRate(1);
+    clockTo(0.2);
+    ASSERT_TRUE(waitFor([&] { return shown.back().position > 0.15; }));
+    EXPECT_EQ(item->status(), PlayerItemStatus::readyToPlay);
+    if (previous.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", previous);
 }
 
 } // namespace
