@@ -43,7 +43,14 @@ DBusSystemEvents::DBusSystemEvents(const QDBusConnection& sessionBus, const QDBu
     battery_.setPath(QStringLiteral("/org/freedesktop/UPower"));
     profile_.setPath(QStringLiteral("/net/hadess/PowerProfiles"));
     connect(&battery_, &BusPropertyWatch::valueChanged, this, [this] { call(handlers_.powerSourcesChanged); });
-    connect(&profile_, &BusPropertyWatch::valueChanged, this, [this] { call(handlers_.powerStateChanged); });
+    // Only a switch into or out of the power saver is a change of Low Power Mode.
+    connect(&profile_, &BusPropertyWatch::valueChanged, this, [this] {
+        const bool lowPower = isLowPowerModeEnabled();
+        if (lowPower == lowPowerMode_)
+            return;
+        lowPowerMode_ = lowPower;
+        call(handlers_.powerStateChanged);
+    });
     connect(&session_, &BusPropertyWatch::valueChanged, this, &DBusSystemEvents::sessionPropertyChanged);
     connect(&login_, &BusNameOwner::ownerChanged, this, [this](const QString& owner) {
         if (!owner.isEmpty())

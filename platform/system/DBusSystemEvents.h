@@ -53,6 +53,7 @@ private:
     BusPropertyWatch battery_;
     BusPropertyWatch profile_;
     bool sessionLookupStarted_ = false;
+    bool lowPowerMode_ = false;
 };
 
 } // namespace dp
