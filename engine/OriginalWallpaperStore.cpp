@@ -31,6 +31,15 @@ bool writeJpeg(const QImage& image, const QString& path)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// True when the picture is one of the stills in the folder.
+bool showsStill(const std::optional<QString>& pictureURL, const std::optional<QString>& stillsFolder)
+{
+    if (!pictureURL || !stillsFolder)
+        return false;
+    const std::optional<QString> path = standardizedLocalPath(*pictureURL);
+    return path && isPathInside(*path, standardizedPath(*stillsFolder));
+}
+
 } // namespace
 
 OriginalWallpaperStore::OriginalWallpaperStore(Foundation foundation, const Screens& screens,
@@ -206,15 +215,6 @@ void OriginalWallpaperStore::save()
         foundation_.defaults.remove(storageKey);
     else
         foundation_.defaults.setData(storageKey, encodeOriginalWallpapers(originals_));
-}
-
-bool OriginalWallpaperStore::showsStill(const std::optional<QString>& pictureURL,
-                                        const std::optional<QString>& stillsFolder) const
-{
-    if (!pictureURL || !stillsFolder)
-        return false;
-    const std::optional<QString> path = standardizedLocalPath(*pictureURL);
-    return path && isPathInside(*path, standardizedPath(*stillsFolder));
 }
 
 } // namespace dp

@@ -58,8 +58,6 @@ public:
     void save();
 
 private:
-    bool showsStill(const std::optional<QString>& pictureURL, const std::optional<QString>& stillsFolder) const;
-
     Foundation foundation_;
     const Screens& screens_;
     DesktopPictures& pictures_;

@@ -1,7 +1,6 @@
 #include "tests/support/PrivateBus.h"
 
 #include <QDBusMessage>
-#include <QDeadlineTimer>
 #include <QFile>
 
 namespace dp::test {
@@ -35,30 +34,17 @@ PrivateBus::PrivateBus()
                    .toUtf8());
     file.close();
 
-    daemon_.setProgram(QStringLiteral("dbus-daemon"));
-    daemon_.setArguments({QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                          QStringLiteral("--print-address=1")});
-    daemon_.setStandardErrorFile(QProcess::nullDevice());
-    daemon_.start();
-    if (!daemon_.waitForStarted(10000))
-        return;
-    const QDeadlineTimer deadline(10000);
-    while (!daemon_.canReadLine() && !deadline.hasExpired() && daemon_.state() == QProcess::Running)
-        daemon_.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
-    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    daemon_ = std::make_unique<HelperProcess>(
+        QStringLiteral("dbus-daemon"),
+        QStringList{QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                    QStringLiteral("--print-address=1")});
+    address_ = daemon_->firstLine();
 }
 
 PrivateBus::~PrivateBus()
 {
     for (const QString& name : connectionNames_)
         QDBusConnection::disconnectFromBus(name);
-    if (daemon_.state() != QProcess::NotRunning) {
-        daemon_.terminate();
-        if (!daemon_.waitForFinished(5000)) {
-            daemon_.kill();
-            daemon_.waitForFinished(5000);
-        }
-    }
 }
 
 QDBusConnection PrivateBus::connect()

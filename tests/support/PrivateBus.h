@@ -1,9 +1,11 @@
 #pragma once
 
+#include "tests/support/HelperProcess.h"
+
 #include <QDBusConnection>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace dp::test {
 
@@ -27,7 +29,7 @@ public:
 
 private:
     QTemporaryDir folder_;
-    QProcess daemon_;
+    std::unique_ptr<HelperProcess> daemon_;
     QString address_;
     QStringList connectionNames_;
 };

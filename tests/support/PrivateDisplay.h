@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QProcess>
-#include <QString>
+#include "tests/support/HelperProcess.h"
 
 namespace dp::test {
 
@@ -10,16 +9,13 @@ namespace dp::test {
 class PrivateDisplay {
 public:
     PrivateDisplay();
-    ~PrivateDisplay();
-    PrivateDisplay(const PrivateDisplay&) = delete;
-    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
     bool isRunning() const { return !name_.isEmpty(); }
     // ":N"
     const QString& name() const { return name_; }
 
 private:
-    QProcess server_;
+    HelperProcess server_;
     QString name_;
 };
 
