@@ -66,11 +66,16 @@ protected:
         return service;
     }
 
-    void startMonitor(const QString& sessionId = QStringLiteral("c7"))
+    void makeEvents(const QString& sessionId = QStringLiteral("c7"))
     {
         sessionConnection = bus.connect();
         systemConnection = bus.connect();
         events = std::make_unique<DBusSystemEvents>(sessionConnection, systemConnection, sessionId, ourPid);
+    }
+    void startMonitor(const QString& sessionId = QStringLiteral("c7"))
+    {
+        if (!events)
+            makeEvents(sessionId);
         monitor = std::make_unique<SystemMonitor>(scheduler, *events, std::vector<SystemEventSource*>{events.get()});
         monitor->onChange = [this] { ++changes; };
         monitor->onResume = [this] { ++resumes; };
@@ -113,6 +118,8 @@ TEST_F(DBusSystemEventsTest, screenSaversLockAndUnlock)
     for (const Case& c : {Case{freedesktopSaver, freedesktopSaverPath}, Case{gnomeSaver, gnomeSaverPath}}) {
         SCOPED_TRACE(c.name.toStdString());
         changes = resumes = 0;
+        monitor.reset();
+        events.reset();
         auto saver = service(c.name);
         startMonitor();
 
@@ -231,6 +238,8 @@ TEST_F(DBusSystemEventsTest, sessionIsFoundByProcessAndItsStartingStateCounts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         changes = resumes = 0;
+        monitor.reset();
+        events.reset();
         askedForSession.clear();
         askedForPid.clear();
         auto loginService = logind(false, true);
@@ -243,6 +252,19 @@ TEST_F(DBusSystemEventsTest, sessionIsFoundByProcessAndItsStartingStateCounts)
         EXPECT_EQ(askedForPid, QList<quint32>{ourPid});
         EXPECT_EQ(resumes, 0);
     }
+}
+
+TEST_F(DBusSystemEventsTest, aLockedSessionLearntBeforeTheStartIsReportedAtTheStart)
+{
+    auto loginService = logind();
+    loginService->setPropertyValue(sessionPath, loginSession, QStringLiteral("LockedHint"), true);
+    makeEvents();
+    settle(); // the session's state has arrived before anyone listens
+    startMonitor();
+    EXPECT_TRUE(monitor->isScreenLocked());
+    EXPECT_TRUE(monitor->isSessionActive());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(resumes, 0);
 }
 
 TEST_F(DBusSystemEventsTest, batteryAndPowerProfileComeFromUPowerAndPowerProfiles)
