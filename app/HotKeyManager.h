@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PauseReason.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/x11/GlobalHotKeys.h"
@@ -11,14 +12,13 @@
 
 namespace dp {
 
-// The wallpaper operations the hot keys drive, as the engine's controller offers them.
+// The wallpaper operations the hot keys drive, with the signatures of the engine's controller.
 class HotKeyTarget {
 public:
     virtual ~HotKeyTarget() = default;
 
     virtual bool isActive() const = 0;
-    // The raw value of the controller's pause-reason set; 0 when nothing holds playback.
-    virtual qint64 pauseReasons() const = 0;
+    virtual PauseReason pauseReasons() const = 0;
     virtual void pause() = 0;
     virtual void resume() = 0;
     virtual void turnOff(bool clearSelection, double fade) = 0;

@@ -14,13 +14,13 @@ using Action = HotKeyManager::Action;
 class RecordingTarget final : public HotKeyTarget {
 public:
     bool active = true;
-    qint64 reasons = 0;
+    PauseReason reasons;
     bool smooth = true;
     bool muted = true;
     QStringList calls;
 
     bool isActive() const override { return active; }
-    qint64 pauseReasons() const override { return reasons; }
+    PauseReason pauseReasons() const override { return reasons; }
     void pause() override { calls << "pause"; }
     void resume() override { calls << "resume"; }
     void turnOff(bool clearSelection, double fade) override
@@ -168,24 +168,24 @@ TEST(HotKeyManager, PerformRunsEachActionOnTheController)
         const char* name;
         quint32 id;
         bool active;
-        qint64 reasons;
+        PauseReason reasons;
         bool smooth;
         bool muted;
         QStringList calls;
     };
     const Case cases[] = {
-        {"playing: pause", 1, true, 0, true, true, {"pause"}},
-        {"paused by the user: resume", 1, true, 0x1, true, true, {"resume"}},
-        {"paused by the schedule: resume", 1, true, 0x40, true, true, {"resume"}},
-        {"nothing active: resume", 1, false, 0, true, true, {"resume"}},
-        {"turn off with a fade", 2, true, 0, true, true, {"turnOff 1 0.45"}},
-        {"turn off at once", 2, true, 0, false, true, {"turnOff 1 0"}},
-        {"next", 3, true, 0, true, true, {"next"}},
-        {"previous", 4, true, 0, true, true, {"previous"}},
-        {"unmute", 5, true, 0, true, true, {"setIsMuted 0"}},
-        {"mute", 5, true, 0, true, false, {"setIsMuted 1"}},
-        {"ID 0", 0, true, 0, true, true, {}},
-        {"ID 6", 6, true, 0, true, true, {}},
+        {"playing: pause", 1, true, {}, true, true, {"pause"}},
+        {"paused by the user: resume", 1, true, {PauseReason::user}, true, true, {"resume"}},
+        {"paused by the schedule: resume", 1, true, {PauseReason::schedule}, true, true, {"resume"}},
+        {"nothing active: resume", 1, false, {}, true, true, {"resume"}},
+        {"turn off with a fade", 2, true, {}, true, true, {"turnOff 1 0.45"}},
+        {"turn off at once", 2, true, {}, false, true, {"turnOff 1 0"}},
+        {"next", 3, true, {}, true, true, {"next"}},
+        {"previous", 4, true, {}, true, true, {"previous"}},
+        {"unmute", 5, true, {}, true, true, {"setIsMuted 0"}},
+        {"mute", 5, true, {}, true, false, {"setIsMuted 1"}},
+        {"ID 0", 0, true, {}, true, true, {}},
+        {"ID 6", 6, true, {}, true, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -66,7 +66,7 @@ public:
     bool allOnMainThread = true;
 
     bool isActive() const override { return true; }
-    qint64 pauseReasons() const override { return 0; }
+    PauseReason pauseReasons() const override { return {}; }
     void pause() override { record("pause"); }
     void resume() override { record("resume"); }
     void turnOff(bool, double) override { record("turnOff"); }
@@ -88,8 +88,7 @@ class XcbGlobalHotKeysTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!display.isRunning())
-            GTEST_SKIP() << "Xvfb could not be started";
+        ASSERT_TRUE(display.isRunning()) << "Xvfb could not be started";
         ASSERT_TRUE(keys.isConnected());
         keys.setPressedHandler([this](HotKeyID id) { pressed.push_back(id.id); });
     }
