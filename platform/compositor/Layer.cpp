@@ -7,6 +7,12 @@
 
 namespace dp {
 
+namespace {
+// Times are sums of steps; an animation counts as over a hair before its exact end so that rounding in those
+// sums never leaves it running for one more tick.
+constexpr double timeEpsilon = 1e-9;
+} // namespace
+
 std::shared_ptr<Layer> Layer::make(AnimationClock& clock)
 {
     return std::shared_ptr<Layer>(new Layer(clock, LayerKind::plain));
@@ -183,7 +189,7 @@ void Layer::endAnimationsOverAt(double time)
     const auto keep = shared_from_this();
     std::vector<Running> ended;
     for (auto it = animations_.begin(); it != animations_.end();) {
-        if (time >= it->second.beginTime + it->second.animation.duration) {
+        if (time >= it->second.beginTime + it->second.animation.duration - timeEpsilon) {
             ended.push_back(std::move(it->second));
             it = animations_.erase(it);
         } else {
@@ -212,7 +218,7 @@ AnimatedValue Layer::presentationValue(AnimatedProperty property, const Animated
         if (animation.property != property)
             continue;
         const double elapsed = time - running.beginTime;
-        if (elapsed >= animation.duration)
+        if (elapsed >= animation.duration - timeEpsilon)
             continue;
         const double progress = animation.duration > 0 ? elapsed / animation.duration : 1.0;
         value = interpolate(animation.from, animation.to, applyTiming(animation.timing, progress));
