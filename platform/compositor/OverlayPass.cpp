@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dp {
 
@@ -94,8 +98,9 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
     const QRect area = rect & clip;
     if (area.isEmpty())
         return;
-    // out = in × m + add, where m is the product of what every overlay lets through and add the colour they
-    // leave, as 16.16 fixed point.
+    // out = in × m + add, where m is the product of what every overlay lets through (times the vignette's share
+    // at the pixel) and add the colour they leave. m is kept as F = m × 256; the alpha byte is inverted around
+    // the multiply, so that it becomes 255 − (255 − alpha) × m: what the overlays leave is opaque.
     double keep = 1.0;
     double add[3] = {0, 0, 0};
     for (const QColor& colour : flats) {
@@ -105,35 +110,78 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
         add[2] = add[2] * (1 - alpha) + colour.blueF() * alpha;
         keep *= 1 - alpha;
     }
-    const std::uint32_t keepFixed = static_cast<std::uint32_t>(std::lround(keep * 65536.0));
-    // With a vignette byte v (0…255): m = v × keep / 255, so m × 65536 = (v × keepPerByte) >> 8.
-    const std::uint32_t keepPerByte = static_cast<std::uint32_t>(std::lround(keep * 65536.0 * 256.0 / 255.0));
-    const std::uint32_t addRed = static_cast<std::uint32_t>(std::lround(add[0] * 255.0 * 65536.0)) + 32768;
-    const std::uint32_t addGreen = static_cast<std::uint32_t>(std::lround(add[1] * 255.0 * 65536.0)) + 32768;
-    const std::uint32_t addBlue = static_cast<std::uint32_t>(std::lround(add[2] * 255.0 * 65536.0)) + 32768;
+    const auto byte = [](double value) {
+        return static_cast<std::uint16_t>(std::clamp(std::lround(value * 255.0), 0L, 255L));
+    };
+    const std::uint16_t addRed = byte(add[0]);
+    const std::uint16_t addGreen = byte(add[1]);
+    const std::uint16_t addBlue = byte(add[2]);
+    const auto keepFixed = static_cast<std::uint16_t>(std::lround(keep * 256.0));
+    // A vignette byte v (0…255) stands for v / 255: v + (v >> 7) brings it to 0…256 exactly at both ends.
+    // (keep 1 is 256, which would overflow the 16-bit products below: its factor is the vignette's own.)
+    const bool keepsAll = keepFixed >= 256;
+    const auto factorAt = [keepFixed, keepsAll](std::uint32_t v) {
+        const std::uint32_t share = v + (v >> 7);
+        return keepsAll ? share : (share * keepFixed + 128) >> 8;
+    };
 
     const int width = area.width();
-    std::vector<std::uint32_t> factors(static_cast<std::size_t>(width), keepFixed);
+    const auto scalarPixel = [&](std::uint32_t pixel, std::uint32_t f) {
+        const std::uint32_t inverted = pixel ^ 0xff000000u;
+        const std::uint32_t a = (((inverted >> 24) * f + 128) >> 8) ^ 0xffu;
+        const std::uint32_t r = std::min<std::uint32_t>(((((inverted >> 16) & 0xff) * f + 128) >> 8) + addRed, 255);
+        const std::uint32_t g = std::min<std::uint32_t>(((((inverted >> 8) & 0xff) * f + 128) >> 8) + addGreen, 255);
+        const std::uint32_t b = std::min<std::uint32_t>((((inverted & 0xff) * f + 128) >> 8) + addBlue, 255);
+        return (a << 24) | (r << 16) | (g << 8) | b;
+    };
+#if defined(__SSE2__)
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i addVector = _mm_setr_epi16(static_cast<short>(addBlue), static_cast<short>(addGreen),
+                                             static_cast<short>(addRed), 0, static_cast<short>(addBlue),
+                                             static_cast<short>(addGreen), static_cast<short>(addRed), 0);
+    const __m128i rounding = _mm_set1_epi16(128);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keepVector = _mm_set1_epi16(static_cast<short>(keepFixed));
+    // Two pixels (8 channels as 16-bit lanes) times their factors, plus the added colour.
+    const auto twoPixels = [&](__m128i pixels, __m128i f) {
+        __m128i product = _mm_mullo_epi16(pixels, f);
+        product = _mm_srli_epi16(_mm_add_epi16(product, rounding), 8);
+        return _mm_add_epi16(product, addVector);
+    };
+#endif
     for (int y = area.top(); y <= area.bottom(); ++y) {
         auto* line = reinterpret_cast<std::uint32_t*>(bits + y * bytesPerLine) + area.left();
-        std::uint32_t* factor = factors.data();
-        if (vignette) {
-            const uchar* shade = vignette->constScanLine(y - rect.top()) + (area.left() - rect.left());
-            for (int x = 0; x < width; ++x)
-                factor[x] = (shade[x] * keepPerByte) >> 8;
+        const uchar* shade =
+            vignette ? vignette->constScanLine(y - rect.top()) + (area.left() - rect.left()) : nullptr;
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 8 <= width; x += 8) {
+            __m128i f16 = keepVector;
+            if (shade) {
+                __m128i v;
+                std::memcpy(&v, shade + x, 8);
+                v = _mm_unpacklo_epi8(v, zero);
+                v = _mm_add_epi16(v, _mm_srli_epi16(v, 7));
+                f16 = keepsAll ? v : _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, keepVector), rounding), 8);
+            }
+            const __m128i lowFactors = _mm_unpacklo_epi16(f16, f16);  // f0 f0 f1 f1 f2 f2 f3 f3
+            const __m128i highFactors = _mm_unpackhi_epi16(f16, f16); // f4 f4 … f7 f7
+            auto* at = reinterpret_cast<__m128i*>(line + x);
+            const __m128i first = _mm_xor_si128(_mm_loadu_si128(at), alphaMask);
+            const __m128i second = _mm_xor_si128(_mm_loadu_si128(at + 1), alphaMask);
+            const __m128i p0 = twoPixels(_mm_unpacklo_epi8(first, zero), _mm_unpacklo_epi32(lowFactors, lowFactors));
+            const __m128i p1 = twoPixels(_mm_unpackhi_epi8(first, zero), _mm_unpackhi_epi32(lowFactors, lowFactors));
+            const __m128i p2 =
+                twoPixels(_mm_unpacklo_epi8(second, zero), _mm_unpacklo_epi32(highFactors, highFactors));
+            const __m128i p3 =
+                twoPixels(_mm_unpackhi_epi8(second, zero), _mm_unpackhi_epi32(highFactors, highFactors));
+            _mm_storeu_si128(at, _mm_xor_si128(_mm_packus_epi16(p0, p1), alphaMask));
+            _mm_storeu_si128(at + 1, _mm_xor_si128(_mm_packus_epi16(p2, p3), alphaMask));
         }
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t pixel = line[x];
-            const std::uint32_t f = factor[x];
-            const std::uint32_t a = pixel >> 24;
-            const std::uint32_t r = (pixel >> 16) & 0xff;
-            const std::uint32_t g = (pixel >> 8) & 0xff;
-            const std::uint32_t b = pixel & 0xff;
-            const std::uint32_t outA = 255 - (((255 - a) * f + 32768) >> 16);
-            const std::uint32_t outR = std::min<std::uint32_t>((r * f + addRed) >> 16, 255);
-            const std::uint32_t outG = std::min<std::uint32_t>((g * f + addGreen) >> 16, 255);
-            const std::uint32_t outB = std::min<std::uint32_t>((b * f + addBlue) >> 16, 255);
-            line[x] = (outA << 24) | (outR << 16) | (outG << 8) | outB;
+#endif
+        for (; x < width; ++x) {
+            const std::uint32_t f = shade ? factorAt(shade[x]) : keepFixed;
+            line[x] = scalarPixel(line[x], f);
         }
     }
 }

@@ -134,8 +134,8 @@ std::vector<StackedWindow> StackingMonitor::clientStackingOrder(const std::vecto
     const xcb_atom_t desktopTypeAtom = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
     const xcb_atom_t extentsAtom = atom(c, "_NET_FRAME_EXTENTS");
     const auto current = cardinals(c, requestProperty(c, root, atom(c, "_NET_CURRENT_DESKTOP"), 1));
-    const std::optional<quint32> currentDesktop =
-        current.empty() ? std::nullopt : std::optional<quint32>(current.front());
+    const bool knowsDesktop = !current.empty();
+    const quint32 currentDesktop = knowsDesktop ? current.front() : 0;
 
     struct Cookies {
         xcb_get_window_attributes_cookie_t attributes;
@@ -170,8 +170,8 @@ std::vector<StackedWindow> StackingMonitor::clientStackingOrder(const std::vecto
                                    static_cast<int>(extents[1]), static_cast<int>(extents[3]));
         }
         const bool mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        const bool onCurrent = desktop.empty() || desktop.front() == 0xFFFFFFFFu || !currentDesktop ||
-                               desktop.front() == *currentDesktop;
+        const bool onCurrent = desktop.empty() || desktop.front() == 0xFFFFFFFFu || !knowsDesktop ||
+                               desktop.front() == currentDesktop;
         const bool hidden = std::find(states.begin(), states.end(), hiddenAtom) != states.end();
         const bool desktopWindow = std::find(types.begin(), types.end(), desktopTypeAtom) != types.end();
         window.covers = mapped && onCurrent && !hidden && !desktopWindow;
