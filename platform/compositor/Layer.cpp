@@ -134,17 +134,22 @@ void Layer::addAnimation(const std::string& key, const BasicAnimation& animation
     insertAnimation(key, std::move(running));
 }
 
-void Layer::insertAnimation(const std::string& key, Running running)
+void Layer::takeAnimation(const std::string& key, std::vector<Running>& ended)
 {
-    const auto keep = shared_from_this();
-    std::vector<Running> ended;
     for (auto it = animations_.begin(); it != animations_.end(); ++it) {
         if (it->first == key) {
             ended.push_back(std::move(it->second));
             animations_.erase(it);
-            break;
+            return;
         }
     }
+}
+
+void Layer::insertAnimation(const std::string& key, Running running)
+{
+    const auto keep = shared_from_this();
+    std::vector<Running> ended;
+    takeAnimation(key, ended);
     animations_.emplace_back(key, std::move(running));
     clock_.layerStartedAnimating(keep);
     markChanged();
@@ -155,13 +160,7 @@ void Layer::removeAnimation(const std::string& key)
 {
     const auto keep = shared_from_this();
     std::vector<Running> ended;
-    for (auto it = animations_.begin(); it != animations_.end(); ++it) {
-        if (it->first == key) {
-            ended.push_back(std::move(it->second));
-            animations_.erase(it);
-            break;
-        }
-    }
+    takeAnimation(key, ended);
     if (ended.empty())
         return;
     markChanged();

@@ -83,6 +83,8 @@ private:
         std::vector<std::shared_ptr<TransactionGroup>> groups;
     };
     void insertAnimation(const std::string& key, Running running);
+    // Moves the animation under `key`, if any, out of the layer into `ended`.
+    void takeAnimation(const std::string& key, std::vector<Running>& ended);
     static void finish(std::vector<Running>& ended);
 
     AnimationClock& clock_;

@@ -5,7 +5,8 @@
 
 namespace dp {
 
-FakeDesktopWindow::FakeDesktopWindow(const ScreenInfo& screen) : frame_(screen.frame), scale_(screen.backingScale)
+FakeDesktopWindow::FakeDesktopWindow(const ScreenInfo& screen, bool visible)
+    : frame_(screen.frame), scale_(screen.backingScale), visible_(visible)
 {
     frameHistory.push_back(frame_);
     resizeSurface();
@@ -55,22 +56,12 @@ void FakeDesktopWindow::close()
 
 std::unique_ptr<ObserverToken> FakeDesktopWindow::observeOcclusion(std::function<void()> handler)
 {
-    auto observer = std::make_shared<std::function<void()>>(std::move(handler));
-    observers_.push_back(observer);
-    std::weak_ptr<std::function<void()>> weak = observer;
-    // The token may outlive the window: it only reaches the window's list through the observer it removes.
-    return std::make_unique<ObserverToken>([this, weak] {
-        auto observer = weak.lock();
-        if (!observer)
-            return;
-        *observer = nullptr;
-        observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
-    });
+    return observers_.add(std::move(handler));
 }
 
 int FakeDesktopWindow::observerCount() const
 {
-    return static_cast<int>(observers_.size());
+    return observers_.count();
 }
 
 void FakeDesktopWindow::setVisibleForTest(bool visible)
@@ -78,10 +69,7 @@ void FakeDesktopWindow::setVisibleForTest(bool visible)
     if (visible == visible_)
         return;
     visible_ = visible;
-    const auto observers = observers_;
-    for (const auto& observer : observers)
-        if (*observer)
-            (*observer)();
+    observers_.notify();
 }
 
 bool FakeDesktopWindow::flush(bool force)
@@ -98,7 +86,7 @@ bool FakeDesktopWindow::flush(bool force)
 
 std::unique_ptr<DesktopWindow> FakeDesktopWindowFactory::makeWindow(const ScreenInfo& screen)
 {
-    auto window = std::make_unique<FakeDesktopWindow>(screen);
+    auto window = std::make_unique<FakeDesktopWindow>(screen, nextWindowVisible);
     windows.push_back(window.get());
     return window;
 }

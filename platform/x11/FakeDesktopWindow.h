@@ -9,7 +9,7 @@ namespace dp {
 // A window for tests: it draws into a picture when the test calls flush(), and its visibility is set by the test.
 class FakeDesktopWindow final : public DesktopWindow {
 public:
-    explicit FakeDesktopWindow(const ScreenInfo& screen);
+    FakeDesktopWindow(const ScreenInfo& screen, bool visible);
     ~FakeDesktopWindow() override;
 
     QRect frame() const override { return frame_; }
@@ -49,7 +49,7 @@ private:
     bool visible_ = true;
     DrawHandler draw_;
     std::function<void()> resize_;
-    std::vector<std::shared_ptr<std::function<void()>>> observers_;
+    ObserverList observers_;
 };
 
 // Makes fake windows and keeps a pointer to each (valid while its renderer keeps the window).
@@ -57,6 +57,8 @@ class FakeDesktopWindowFactory final : public DesktopWindowFactory {
 public:
     std::unique_ptr<DesktopWindow> makeWindow(const ScreenInfo& screen) override;
     std::vector<FakeDesktopWindow*> windows;
+    // Whether the windows made from now on start uncovered.
+    bool nextWindowVisible = true;
 };
 
 } // namespace dp

@@ -71,7 +71,7 @@ private:
     std::function<void()> resize_;
     QImage behind_;
     QImage scratch_;
-    std::vector<std::shared_ptr<std::function<void()>>> observers_;
+    ObserverList observers_;
 };
 
 bool SurfaceWindow::event(QEvent* event)
@@ -122,12 +122,7 @@ X11DesktopWindow::X11DesktopWindow(const ScreenInfo& screen, StackingMonitor& st
     store_ = std::make_unique<QBackingStore>(window_.get());
     markAsDesktop();
     readBehind();
-    stacking_.watch(id_, [this] {
-        const auto observers = observers_;
-        for (const auto& observer : observers)
-            if (*observer)
-                (*observer)();
-    });
+    stacking_.watch(id_, [this] { observers_.notify(); });
 }
 
 X11DesktopWindow::~X11DesktopWindow()
@@ -255,16 +250,7 @@ bool X11DesktopWindow::isVisible() const
 
 std::unique_ptr<ObserverToken> X11DesktopWindow::observeOcclusion(std::function<void()> handler)
 {
-    auto observer = std::make_shared<std::function<void()>>(std::move(handler));
-    observers_.push_back(observer);
-    std::weak_ptr<std::function<void()>> weak = observer;
-    return std::make_unique<ObserverToken>([this, weak] {
-        auto observer = weak.lock();
-        if (!observer)
-            return;
-        *observer = nullptr;
-        observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
-    });
+    return observers_.add(std::move(handler));
 }
 
 void X11DesktopWindow::requestUpdate()

@@ -312,12 +312,15 @@ TEST_F(WallpaperRendererTest, CoveringPausesAndUncoveringResumesUntilTheObserver
     EXPECT_EQ(player->rate(), 1.0f);
 }
 
-TEST_F(WallpaperRendererTest, ARendererMadeForACoveredWindowStartsInvisible)
+TEST_F(WallpaperRendererTest, ARendererMadeForACoveredWindowStartsInvisibleAndPaused)
 {
-    auto& first = window();
-    first.setVisibleForTest(false);
-    // The fake reports the visibility it was last given; a new fake window starts visible.
+    windows.nextWindowVisible = false;
+    renderer = make(screen);
     EXPECT_FALSE(renderer->isVisible);
+    auto player = play();
+    EXPECT_EQ(player->rate(), 0.0f);
+    windows.windows.back()->setVisibleForTest(true);
+    EXPECT_EQ(player->rate(), 1.0f);
 }
 
 // --- close

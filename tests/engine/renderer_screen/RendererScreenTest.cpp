@@ -4,7 +4,7 @@
 #include "platform/media/FakeMedia.h"
 #include "platform/x11/X11DesktopWindow.h"
 #include "platform/x11/X11Screens.h"
-#include "platform/x11/XcbSupport.h"
+#include "tests/platform/x11/XcbTestSupport.h"
 #include "tests/support/VirtualScreen.h"
 
 #include <QTimeZone>
@@ -22,12 +22,8 @@ protected:
     void TearDown() override
     {
         renderers.clear();
-        if (rootPicture) {
-            auto* c = x11::connection();
-            xcb_delete_property(c, x11::rootWindow(c), x11::atom(c, "_XROOTPMAP_ID"));
-            xcb_free_pixmap(c, rootPicture);
-            xcb_flush(c);
-        }
+        if (rootPicture)
+            test::clearRootPicture(rootPicture);
     }
 
     WallpaperRenderer& make()
@@ -64,24 +60,6 @@ protected:
             player->becomeReady(colour);
             scheduler.runPosted();
         });
-    }
-
-    void setRootPicture(QColor colour)
-    {
-        auto* c = x11::connection();
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        rootPicture = xcb_generate_id(c);
-        xcb_create_pixmap(c, screen->root_depth, rootPicture, screen->root, screen->width_in_pixels,
-                          screen->height_in_pixels);
-        const xcb_gcontext_t gc = xcb_generate_id(c);
-        const quint32 foreground = colour.rgb() & 0xffffff;
-        xcb_create_gc(c, gc, rootPicture, XCB_GC_FOREGROUND, &foreground);
-        const xcb_rectangle_t all{0, 0, screen->width_in_pixels, screen->height_in_pixels};
-        xcb_poly_fill_rectangle(c, rootPicture, gc, 1, &all);
-        xcb_free_gc(c, gc);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, x11::atom(c, "_XROOTPMAP_ID"), XCB_ATOM_PIXMAP,
-                            32, 1, &rootPicture);
-        xcb_flush(c);
     }
 
     X11DesktopWindowFactory windows;
@@ -193,7 +171,7 @@ TEST_F(RendererScreenTest, ACrossfadeFromRedToBlueNeverShowsABlackFrame)
 
 TEST_F(RendererScreenTest, TheFirstRevealFadesInFromTheDesktopPicture)
 {
-    setRootPicture(QColor(0, 180, 0));
+    rootPicture = test::setRootPicture(QColor(0, 180, 0));
     auto& renderer = make();
     const QImage before = after([] {});
     EXPECT_EQ(before.pixelColor(640, 400), QColor(0, 180, 0));

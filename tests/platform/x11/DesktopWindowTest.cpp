@@ -107,10 +107,7 @@ TEST_F(DesktopWindowTest, WithoutACompositingManagerTheRootPictureIsHandedInAsWh
     ASSERT_TRUE(test::processEventsUntil([&] { return !behind.isNull(); }));
     EXPECT_EQ(behind.size(), QSize(1280, 800));
     EXPECT_EQ(behind.pixelColor(640, 400), QColor(0, 0, 160));
-    auto* c = connection();
-    xcb_delete_property(c, rootWindow(c), atom(c, "_XROOTPMAP_ID"));
-    xcb_free_pixmap(c, pixmap);
-    xcb_flush(c);
+    test::clearRootPicture(pixmap);
 }
 
 TEST_F(DesktopWindowTest, CoveringTheWholeWindowMakesItInvisibleUntilPartOfItShowsAgain)

@@ -69,4 +69,12 @@ xcb_pixmap_t setRootPicture(QColor colour)
     return pixmap;
 }
 
+void clearRootPicture(xcb_pixmap_t pixmap)
+{
+    auto* c = connection();
+    xcb_delete_property(c, rootWindow(c), atom(c, "_XROOTPMAP_ID"));
+    xcb_free_pixmap(c, pixmap);
+    xcb_flush(c);
+}
+
 } // namespace dp::test

@@ -15,5 +15,7 @@ void moveWindow(xcb_window_t window, const QRect& rect);
 std::vector<xcb_window_t> desktopWindows();
 // Sets the root window's background picture (_XROOTPMAP_ID) to a solid colour; gives the pixmap.
 xcb_pixmap_t setRootPicture(QColor colour);
+// Takes the root window's background picture away again and frees it.
+void clearRootPicture(xcb_pixmap_t pixmap);
 
 } // namespace dp::test
