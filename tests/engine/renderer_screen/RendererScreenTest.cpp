@@ -4,7 +4,7 @@
 #include "platform/media/FakeMedia.h"
 #include "platform/x11/X11DesktopWindow.h"
 #include "platform/x11/X11Screens.h"
-#include "tests/platform/x11/XcbTestSupport.h"
+#include "tests/platform/x11/window/XcbTestSupport.h"
 #include "tests/support/VirtualScreen.h"
 
 #include <QTimeZone>

@@ -1,4 +1,4 @@
-#include "tests/platform/x11/XcbTestSupport.h"
+#include "tests/platform/x11/window/XcbTestSupport.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #include "platform/x11/X11DesktopWindow.h"
-#include "tests/platform/x11/XcbTestSupport.h"
+#include "tests/platform/x11/window/XcbTestSupport.h"
 #include "tests/support/VirtualScreen.h"
 
 #include <QGuiApplication>
