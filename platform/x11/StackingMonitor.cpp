@@ -15,6 +15,9 @@ StackingMonitor::StackingMonitor()
     if (!c)
         return;
     const xcb_window_t root = rootWindow(c);
+    root_ = root;
+    rootPictureAtoms_[0] = atom(c, "_XROOTPMAP_ID");
+    rootPictureAtoms_[1] = atom(c, "ESETROOT_PMAP_ID");
     // Add our interest to what this client already listens to on the root window (Qt listens there too).
     const auto attributes =
         reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr));
@@ -53,6 +56,14 @@ bool StackingMonitor::nativeEventFilter(const QByteArray& eventType, void* messa
     if (watched_.empty() || eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (property->window == root_ &&
+            (property->atom == rootPictureAtoms_[0] || property->atom == rootPictureAtoms_[1])) {
+            emit rootPictureChanged();
+            return false;
+        }
+    }
     switch (event->response_type & ~0x80) {
     case XCB_CONFIGURE_NOTIFY:
     case XCB_MAP_NOTIFY:

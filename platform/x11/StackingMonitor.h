@@ -10,7 +10,8 @@
 namespace dp {
 
 // Follows the stacking order and geometry of the top-level windows of the X display and tells each watched
-// window when it becomes fully covered or uncovered. Event-driven: it does nothing while nothing changes.
+// window when it becomes fully covered or uncovered; also tells when the root window's background picture
+// changes. Event-driven: it does nothing while nothing changes.
 class StackingMonitor final : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -25,6 +26,9 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+signals:
+    void rootPictureChanged();
+
 private:
     void recomputeSoon();
     std::vector<StackedWindow> stackingOrder() const;
@@ -38,6 +42,8 @@ private:
     };
     std::map<quint32, Watched> watched_;
     bool pending_ = false;
+    quint32 root_ = 0;
+    quint32 rootPictureAtoms_[2] = {0, 0};
 };
 
 } // namespace dp

@@ -123,6 +123,10 @@ X11DesktopWindow::X11DesktopWindow(const ScreenInfo& screen, StackingMonitor& st
     markAsDesktop();
     readBehind();
     stacking_.watch(id_, [this] { observers_.notify(); });
+    QObject::connect(&stacking_, &StackingMonitor::rootPictureChanged, window_.get(), [this] {
+        readBehind();
+        requestUpdate();
+    });
 }
 
 X11DesktopWindow::~X11DesktopWindow()
@@ -204,9 +208,11 @@ void X11DesktopWindow::setFrame(const QRect& frame, bool display)
     if (closed_)
         return;
     const bool resized = frame.size() != frame_.size();
+    const bool moved = frame != frame_;
     frame_ = frame;
     window_->setGeometry(frame);
-    readBehind();
+    if (moved)
+        readBehind();
     if (resized)
         this->resized();
     if (display)

@@ -107,7 +107,11 @@ TEST_F(DesktopWindowTest, WithoutACompositingManagerTheRootPictureIsHandedInAsWh
     ASSERT_TRUE(test::processEventsUntil([&] { return !behind.isNull(); }));
     EXPECT_EQ(behind.size(), QSize(1280, 800));
     EXPECT_EQ(behind.pixelColor(640, 400), QColor(0, 0, 160));
-    test::clearRootPicture(pixmap);
+    // A new desktop picture is picked up and drawn with.
+    const xcb_pixmap_t next = test::setRootPicture(QColor(160, 0, 0));
+    ASSERT_TRUE(test::processEventsUntil([&] { return behind.pixelColor(640, 400) == QColor(160, 0, 0); }));
+    test::clearRootPicture(next);
+    xcb_free_pixmap(connection(), pixmap);
 }
 
 TEST_F(DesktopWindowTest, CoveringTheWholeWindowMakesItInvisibleUntilPartOfItShowsAgain)
