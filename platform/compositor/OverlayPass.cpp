@@ -56,7 +56,7 @@ QImage renderVignette(const VignetteShape& shape)
     for (int i = 0; i <= steps; ++i) {
         const double t = std::sqrt(maxSquared * i / steps);
         const double alpha = std::clamp(gradientAlpha(shape, t), 0.0, 1.0);
-        lookup[static_cast<std::size_t>(i)] = static_cast<uchar>(std::lround(255 * (1 - alpha)));
+        lookup[static_cast<std::size_t>(i)] = static_cast<uchar>(std::lround(255 * alpha));
     }
     const uchar beyond = lookup[steps];
     std::vector<double> columnTerm(static_cast<std::size_t>(width));
@@ -117,7 +117,10 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
     const std::uint16_t addGreen = byte(add[1]);
     const std::uint16_t addBlue = byte(add[2]);
     const auto keepFixed = static_cast<std::uint16_t>(std::lround(keep * 256.0));
-    // A vignette byte v (0…255) stands for v / 255: v + (v >> 7) brings it to 0…256 exactly at both ends.
+    // The vignette lets through v = 255 − (shape × strength) of 255 at a pixel; v + (v >> 7) brings that to
+    // 0…256 exactly at both ends.
+    const auto strength = static_cast<std::uint16_t>(std::lround(std::clamp(vignetteStrength, 0.0, 1.0) * 256.0));
+    const auto throughAt = [strength](std::uint32_t shape) { return 255 - ((shape * strength + 128) >> 8); };
     // (keep 1 is 256, which would overflow the 16-bit products below: its factor is the vignette's own.)
     const bool keepsAll = keepFixed >= 256;
     const auto factorAt = [keepFixed, keepsAll](std::uint32_t v) {
@@ -142,6 +145,8 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
     const __m128i rounding = _mm_set1_epi16(128);
     const __m128i zero = _mm_setzero_si128();
     const __m128i keepVector = _mm_set1_epi16(static_cast<short>(keepFixed));
+    const __m128i strengthVector = _mm_set1_epi16(static_cast<short>(strength));
+    const __m128i full = _mm_set1_epi16(255);
     // Two pixels (8 channels as 16-bit lanes) times their factors, plus the added colour.
     const auto twoPixels = [&](__m128i pixels, __m128i f) {
         __m128i product = _mm_mullo_epi16(pixels, f);
@@ -161,6 +166,7 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
                 __m128i v;
                 std::memcpy(&v, shade + x, 8);
                 v = _mm_unpacklo_epi8(v, zero);
+                v = _mm_sub_epi16(full, _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, strengthVector), rounding), 8));
                 v = _mm_add_epi16(v, _mm_srli_epi16(v, 7));
                 f16 = keepsAll ? v : _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, keepVector), rounding), 8);
             }
@@ -180,7 +186,7 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
         }
 #endif
         for (; x < width; ++x) {
-            const std::uint32_t f = shade ? factorAt(shade[x]) : keepFixed;
+            const std::uint32_t f = shade ? factorAt(throughAt(shade[x])) : keepFixed;
             line[x] = scalarPixel(line[x], f);
         }
     }

@@ -196,15 +196,18 @@ std::size_t RasterCompositor::drawOverlayRun(Layer& parent, std::size_t first, C
             shape.startPoint = gradient.startPoint();
             shape.endPoint = gradient.endPoint();
             shape.locations = gradient.locations();
-            bool clear = true;
+            double strongest = 0;
+            for (const QColor& colour : colours)
+                strongest = std::max(strongest, colour.alphaF() * opacity);
             for (const QColor& colour : colours) {
-                // Rounded to 1/1024 so that a steady look finds its cached picture.
-                const double alpha = std::round(colour.alphaF() * opacity * 1024.0) / 1024.0;
-                shape.alphas.push_back(alpha);
-                clear = clear && alpha <= 0;
+                // Rounded to 1/1024 so that a gradient whose strength alone changes finds its cached picture.
+                const double relative = strongest > 0 ? colour.alphaF() * opacity / strongest : 0.0;
+                shape.alphas.push_back(std::round(relative * 1024.0) / 1024.0);
             }
-            if (!clear && !shape.size.isEmpty())
+            if (strongest > 0 && !shape.size.isEmpty()) {
                 vignette = &vignettes_.image(shape);
+                overlay.vignetteStrength = strongest;
+            }
         } else if (layer.kind() == LayerKind::plain) {
             QColor colour = layer.presentationBackgroundColor();
             colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));

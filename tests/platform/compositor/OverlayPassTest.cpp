@@ -30,11 +30,12 @@ TEST(OverlayPassTest, AFullVignetteShareKeepsThePixelExactlyAndNoneBlackensIt)
 {
     for (const bool withFlat : {false, true}) {
         QImage shade(11, 1, QImage::Format_Grayscale8);
-        shade.fill(255);
-        shade.scanLine(0)[3] = 0;
-        shade.scanLine(0)[9] = 0;
+        shade.fill(0);
+        shade.scanLine(0)[3] = 255;
+        shade.scanLine(0)[9] = 255;
         FusedOverlay overlay;
         overlay.vignette = &shade;
+        overlay.vignetteStrength = 1.0;
         if (withFlat)
             overlay.flats = {QColor(0, 0, 0, 0)};
         QImage image(11, 1, QImage::Format_RGB32);

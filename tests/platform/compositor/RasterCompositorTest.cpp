@@ -107,11 +107,14 @@ TEST_F(RasterCompositorTest, VignetteAndTextPicturesAreKeptUntilTheirInputsChang
         compose();
     EXPECT_EQ(compositor.vignetteRenders(), 1);
     EXPECT_EQ(compositor.textRenders(), 1);
-    setVignette(0.6);
+    setVignette(0.6); // the same shape, stronger: the same picture
     text->setString(QStringLiteral("12:01"));
     compose();
-    EXPECT_EQ(compositor.vignetteRenders(), 2);
+    EXPECT_EQ(compositor.vignetteRenders(), 1);
     EXPECT_EQ(compositor.textRenders(), 2);
+    vignette->setEndPoint(QPointF(1.2, 1.2));
+    compose();
+    EXPECT_EQ(compositor.vignetteRenders(), 2);
 }
 
 TEST_F(RasterCompositorTest, TextIsDrawnInsideItsFrameWithASoftShadow)
