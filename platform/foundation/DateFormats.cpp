@@ -78,12 +78,16 @@ QString DateFormats::clockTime(Date date) const
         return {};
     icu::UnicodeString text;
     formatters_->time->format(toUDate(date), text);
-    QString time = toQString(text);
+    return withoutDayPeriod(toQString(text), formatters_->amSymbol, formatters_->pmSymbol);
+}
+
+QString DateFormats::withoutDayPeriod(QString time, const QString& amSymbol, const QString& pmSymbol)
+{
     // An empty symbol would match everywhere: a locale without one has nothing to remove.
-    if (!formatters_->amSymbol.isEmpty())
-        time.remove(formatters_->amSymbol);
-    if (!formatters_->pmSymbol.isEmpty())
-        time.remove(formatters_->pmSymbol);
+    if (!amSymbol.isEmpty())
+        time.remove(amSymbol);
+    if (!pmSymbol.isEmpty())
+        time.remove(pmSymbol);
     return time.trimmed();
 }
 

@@ -27,6 +27,10 @@ public:
     // The date, e.g. "Tuesday 9 January" or "Tuesday, January 9".
     QString clockDate(Date date) const;
 
+    // A time text without every occurrence of the AM symbol, then of the PM symbol (an empty symbol removes
+    // nothing), trimmed of blanks at both ends.
+    static QString withoutDayPeriod(QString time, const QString& amSymbol, const QString& pmSymbol);
+
 private:
     struct Formatters;
     std::unique_ptr<Formatters> formatters_;

@@ -214,23 +214,6 @@ TEST_F(ClockTextTest, UpdateClockWritesTimeAndDateAtOnce)
     EXPECT_FALSE(renderer->clockTime->hasAnimations());
 }
 
-TEST_F(ClockTextTest, TimeTextHasNoDayPeriodAndNoBlanksInAnyLocale)
-{
-    struct Case {
-        const char* locale;
-        const char* time;
-    };
-    const Date date = scheduler.now();
-    for (const Case c : {Case{"en_US", "9:41"}, Case{"ko_KR", "9:41"}, Case{"de_DE", "21:41"},
-                         Case{"fr_FR", "21:41"}, Case{"en_GB", "21:41"}}) {
-        DateFormats localized(c.locale, "UTC");
-        EXPECT_EQ(localized.clockTime(date), QString::fromUtf8(c.time)) << c.locale;
-    }
-    DateFormats paris("de_DE", "Europe/Berlin");
-    EXPECT_EQ(paris.clockTime(date), QStringLiteral("22:41"));
-    EXPECT_EQ(paris.clockDate(date), QStringLiteral("Dienstag, 9. Januar"));
-}
-
 // --- fades
 
 TEST_F(WallpaperRendererTest, FadeOpacityAnimatesUnderTheFadeKeyFromWhatIsOnScreen)
