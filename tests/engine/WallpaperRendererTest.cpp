@@ -462,6 +462,21 @@ TEST_F(WallpaperRendererTest, ReadinessReportedAfterTheRendererIsGoneIsIgnored)
     SUCCEED();
 }
 
+TEST_F(WallpaperRendererTest, ARendererDroppedInTheMiddleOfACrossfadeStopsEveryPlayer)
+{
+    auto old = playShown();
+    auto next = play(0.5);
+    ready(next, Qt::blue);
+    clock.advance(0.2);
+    renderer.reset();
+    for (const auto& player : {old, next}) {
+        EXPECT_EQ(player->rate(), 0.0f);
+        EXPECT_EQ(player->currentItem(), nullptr);
+    }
+    clock.advance(1.0);
+    EXPECT_FALSE(clock.isTicking());
+}
+
 TEST_F(WallpaperRendererTest, PlayAndRevealDoNothingOnceClosed)
 {
     auto player = play();
