@@ -58,6 +58,12 @@ void CompactJsonWriter::value(const QString& text)
     appendString(text.toUtf8());
 }
 
+void CompactJsonWriter::utf8Value(QByteArrayView text)
+{
+    separate();
+    appendString(text);
+}
+
 void CompactJsonWriter::value(double number)
 {
     separate();

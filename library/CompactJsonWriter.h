@@ -21,6 +21,7 @@ public:
     void key(QLatin1StringView name);
 
     void value(const QString& text);
+    void utf8Value(QByteArrayView text);
     void value(double number);
     void value(bool flag);
 

@@ -1,5 +1,6 @@
 #include "library/StoredLibrary.h"
 
+#include "library/CanonicalLibraryReader.h"
 #include "library/CompactJsonWriter.h"
 #include "platform/foundation/StoredJson.h"
 
@@ -55,13 +56,21 @@ std::optional<VideoItem> decodeEntry(const QJsonValue& value)
 
 QByteArray encodeStoredLibrary(const QList<VideoItem>& items)
 {
+    qsizetype expectedSize = 2;
+    for (const VideoItem& item : items) {
+        expectedSize += 160 + item.name.size() * 3;
+        if (item.presetFilename)
+            expectedSize += 20 + item.presetFilename->size() * 3;
+        if (item.bookmark)
+            expectedSize += 16 + item.bookmark->size() * 4 / 3;
+    }
     CompactJsonWriter writer;
-    writer.reserve(items.size() * 256 + 2);
+    writer.reserve(expectedSize);
     writer.beginArray();
     for (const VideoItem& item : items) {
         writer.beginObject();
         writer.key(kId);
-        writer.value(json::fromUuid(item.id).toString());
+        writer.utf8Value(item.id.toByteArray(QUuid::WithoutBraces).toUpper());
         writer.key(kName);
         writer.value(item.name);
         writer.key(kAddedDate);
@@ -78,7 +87,7 @@ QByteArray encodeStoredLibrary(const QList<VideoItem>& items)
         }
         if (item.bookmark) {
             writer.key(kBookmark);
-            writer.value(json::fromBytes(*item.bookmark).toString());
+            writer.utf8Value(item.bookmark->toBase64());
         }
         writer.endObject();
     }
@@ -88,6 +97,9 @@ QByteArray encodeStoredLibrary(const QList<VideoItem>& items)
 
 std::optional<QList<VideoItem>> decodeStoredLibrary(const QByteArray& bytes)
 {
+    // What the library wrote itself is read without a JSON tree; anything else takes the general way.
+    if (std::optional<QList<VideoItem>> canonical = readCanonicalStoredLibrary(bytes))
+        return canonical;
     const std::optional<QJsonValue> parsed = json::parse(bytes);
     if (!parsed || !parsed->isArray())
         return std::nullopt;
