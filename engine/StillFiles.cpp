@@ -19,11 +19,6 @@ bool isStillFileName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
-QString standardizedPath(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
 std::optional<QString> standardizedLocalPath(const QString& fileURL)
 {
     const QUrl url(fileURL);

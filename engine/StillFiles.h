@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Locations.h"
+
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -12,8 +14,6 @@ namespace dp {
 QString stillFileName(const QString& standardizedVideoPath);
 // True for names stillFileName gives.
 bool isStillFileName(const QString& name);
-// The absolute path with "." and ".." resolved and no trailing slash (symbolic links are kept).
-QString standardizedPath(const QString& path);
 // The standardized local path of a file URL given as text; nothing for other URLs.
 std::optional<QString> standardizedLocalPath(const QString& fileURL);
 // The percent-escaped file URL text of a path.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/ControllerEnvironment.h"
+#include "engine/EffectParams.h"
 #include "engine/MoodPreset.h"
+#include "engine/OverlayLook.h"
 #include "engine/PauseReason.h"
 #include "engine/PlaybackSpeed.h"
 #include "engine/VideoFitMode.h"
@@ -9,6 +12,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace dp {
@@ -66,7 +71,11 @@ class WallpaperController : public QObject {
     Q_PROPERTY(qint64 scheduleEndHour READ scheduleEndHour WRITE setScheduleEndHour NOTIFY scheduleEndHourChanged)
 
 public:
-    explicit WallpaperController(Foundation foundation, QObject* parent = nullptr);
+    static constexpr QLatin1StringView selectionKey{"driftpane_current_selection_v3"};
+    // The formats the load pipeline names when a file can't be played.
+    static const QString supportedFormatsText;
+
+    explicit WallpaperController(ControllerEnvironment environment, QObject* parent = nullptr);
     ~WallpaperController() override;
 
     // --- playback state
@@ -162,6 +171,57 @@ public:
     void applyMood(MoodPreset mood);
     bool suppressLook() const { return suppressLook_; }
 
+    // --- playback operations
+    // Puts the user's desktop pictures back, or plays the saved selection again.
+    void handleLaunch();
+    void playSingle(const QString& url);
+    void playPlaylist(QStringList urls);
+    void nextItem();
+    void previousItem();
+    void playPlaylistItem(qint64 index);
+    void pause();
+    void resume();
+    void turnOff(bool clearSelection, double fade);
+    QString statusText() const;
+    bool hasSavedSelection() const;
+    void seekToFraction(double fraction);
+    void setProgressUpdates(bool on);
+    void updateProgress();
+    std::shared_ptr<WallpaperRenderer> primaryRenderer() const;
+    void saveSelection(const QString& url);
+    std::optional<QString> restoreSelection();
+
+    // --- load pipeline
+    void loadVideo(const QString& url);
+    void handlePlaybackFailure(const QString& message, const QString& url);
+
+    // --- renderers
+    std::vector<ScreenInfo> targetScreens() const;
+    std::shared_ptr<WallpaperRenderer> makeRenderer(const ScreenInfo& screen);
+    void configure(WallpaperRenderer& renderer);
+    OverlayLook overlayLook() const;
+    EffectParams effectParams() const;
+    void reloadPlayers(std::optional<media::MediaTime> referenceTime, bool fromStart, double crossfade);
+    void startPlayback(const std::shared_ptr<WallpaperRenderer>& renderer, std::optional<media::MediaTime> referenceTime,
+                       bool fromStart, double crossfade);
+    void rebuildPlayersKeepingTime();
+    void recoverFailedPlayers();
+    void screenParametersChanged();
+    void rendererDidFail(const QString& message);
+    void rendererDidPlayToEnd();
+    void playlistTimerFired();
+    void scheduleTimerFired();
+    void idleTimerFired();
+    void clockTimerFired();
+    const std::map<quint32, std::shared_ptr<WallpaperRenderer>>& renderers() const { return renderers_; }
+    bool compositionActive() const { return compositionActive_; }
+    qint64 loadGeneration() const { return loadGeneration_; }
+    const std::shared_ptr<EffectBox>& effectBox() const { return effectBox_; }
+
+    // --- automation
+    void debounceScreenChange();
+    void handleSystemResume();
+
     // --- operations the settings follow up with (their bodies belong to the coordination and automation code)
     virtual void applyPlaybackSettings();
     virtual void applyLook(bool animated);
@@ -235,10 +295,25 @@ protected:
     template <typename T>
     bool assignState(T& field, const T& value, void (WallpaperController::*notify)());
     void setPauseReasons(PauseReason reasons);
+    void setPlaylistState(QStringList playlist, bool playlistMode);
 
     void readSettings();
+    // The reference time of the primary renderer: its current player's time, zero without a slot, none without
+    // a primary renderer.
+    std::optional<media::MediaTime> referenceTime() const;
+    void playerTask(const std::shared_ptr<WallpaperRenderer>& renderer, std::optional<media::MediaTime> time,
+                    bool fromStart, double crossfade);
+    void retire(const std::shared_ptr<WallpaperRenderer>& renderer, double fade);
+    void setIdleDimmed(WallpaperRenderer& renderer, bool dimmed);
+    QString displayName(const QString& url) const;
+    bool isPresetFile(const QString& url) const;
+    void failLoad(const QString& url, const QString& name, qint64 generation);
+    void applyLoadedAsset(const QString& url, const QString& name, qint64 generation,
+                          const std::shared_ptr<media::Asset>& asset, const media::PlayableAndDuration& basics,
+                          const media::VideoTrackInfo& track);
 
-    Foundation foundation_;
+    ControllerEnvironment environment_;
+    Foundation& foundation_;
 
     bool isActive_ = false;
     PauseReason pauseReasons_;
@@ -285,6 +360,19 @@ protected:
     qint64 scheduleEndHour_ = 0;
 
     bool suppressLook_ = false;
+
+    std::map<quint32, std::shared_ptr<WallpaperRenderer>> renderers_;
+    std::shared_ptr<media::Asset> currentAsset_;
+    std::shared_ptr<EffectBox> effectBox_ = std::make_shared<EffectBox>();
+    bool compositionActive_ = false;
+    qint64 loadGeneration_ = 0;
+    std::shared_ptr<RepeatingTimer> playlistTimer_;
+    std::shared_ptr<RepeatingTimer> scheduleTimer_;
+    std::shared_ptr<RepeatingTimer> idleTimer_;
+    std::shared_ptr<RepeatingTimer> clockTimer_;
+    std::shared_ptr<RepeatingTimer> progressTimer_;
+    std::shared_ptr<DelayedWork> screenChangeWork_;
+    std::shared_ptr<DelayedWork> rebuildWork_;
 };
 
 } // namespace dp

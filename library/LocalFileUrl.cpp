@@ -21,9 +21,4 @@ std::optional<QString> localFilePath(const QString& url)
     return path;
 }
 
-QString standardizedPath(const QString& path)
-{
-    return QDir::cleanPath(path);
-}
-
 } // namespace dp

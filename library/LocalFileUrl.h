@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Locations.h"
+
 #include <QString>
 #include <optional>
 
@@ -8,8 +10,5 @@ namespace dp {
 // The local file path a URL stands for: an absolute path as it is, or a "file:" URL on this machine converted
 // (percent-escapes decoded). Nothing for other schemes, relative paths and files on other hosts.
 std::optional<QString> localFilePath(const QString& url);
-
-// A path with "." and ".." components and repeated separators resolved, without touching the file system.
-QString standardizedPath(const QString& path);
 
 } // namespace dp

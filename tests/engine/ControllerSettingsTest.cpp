@@ -1,5 +1,5 @@
 #include "engine/WallpaperController.h"
-#include "tests/support/FakeFoundation.h"
+#include "tests/support/ControllerFixture.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -44,8 +44,9 @@ using Calls = std::vector<std::string>;
 
 TEST(ControllerSettings, AFreshStoreGivesTheDefaultsAndWritesNothing)
 {
-    test::FakeFoundation fakes;
-    RecordingController controller(fakes.foundation());
+    test::ControllerFixture fixture;
+    auto& fakes = fixture.fakes;
+    RecordingController controller(fixture.environment());
     EXPECT_EQ(controller.volume(), 0.5);
     EXPECT_TRUE(controller.isMuted());
     EXPECT_TRUE(controller.restoreOnLaunch());
@@ -82,7 +83,8 @@ TEST(ControllerSettings, AFreshStoreGivesTheDefaultsAndWritesNothing)
 
 TEST(ControllerSettings, StoredValuesAreTakenUnclampedAndWrongTypesGiveTheDefault)
 {
-    test::FakeFoundation fakes;
+    test::ControllerFixture fixture;
+    auto& fakes = fixture.fakes;
     fakes.defaults.setValue("fpsLimit", QString("60"));
     fakes.defaults.setValue("scheduleStartHour", 2.5);
     fakes.defaults.setValue("scheduleEndHour", 45);
@@ -92,7 +94,7 @@ TEST(ControllerSettings, StoredValuesAreTakenUnclampedAndWrongTypesGiveTheDefaul
     fakes.defaults.setValue("playbackSpeedRaw", 3);
     fakes.defaults.setValue("isMuted", 0);
     fakes.defaults.setValue("blurAmount", 4.5);
-    RecordingController controller(fakes.foundation());
+    RecordingController controller(fixture.environment());
     EXPECT_EQ(controller.fpsLimit(), 0);
     EXPECT_EQ(controller.scheduleStartHour(), 9);
     EXPECT_EQ(controller.scheduleEndHour(), 45);
@@ -148,8 +150,9 @@ TEST(ControllerSettings, EverySetWritesItsKeyAndRunsItsFollowUp)
         {"scheduleEndHour", [](auto& c) { c.setScheduleEndHour(23); }, 23, {"evaluateSchedule"}},
     };
     for (const Case& c : cases) {
-        test::FakeFoundation fakes;
-        RecordingController controller(fakes.foundation());
+        test::ControllerFixture fixture;
+    auto& fakes = fixture.fakes;
+        RecordingController controller(fixture.environment());
         controller.take();
         c.set(controller);
         EXPECT_EQ(fakes.defaults.value(c.key), c.stored) << c.key;
@@ -159,8 +162,9 @@ TEST(ControllerSettings, EverySetWritesItsKeyAndRunsItsFollowUp)
 
 TEST(ControllerSettings, SettingTheSameValueWritesButTellsNoObserver)
 {
-    test::FakeFoundation fakes;
-    RecordingController controller(fakes.foundation());
+    test::ControllerFixture fixture;
+    auto& fakes = fixture.fakes;
+    RecordingController controller(fixture.environment());
     QSignalSpy brightness(&controller, &WallpaperController::wallpaperBrightnessChanged);
     controller.setWallpaperBrightness(1.0);
     EXPECT_EQ(brightness.count(), 0);
@@ -185,8 +189,8 @@ TEST(ControllerSettings, SettingTheSameValueWritesButTellsNoObserver)
 
 TEST(ControllerSettings, TurningLoopingBackOnClearsFinished)
 {
-    test::FakeFoundation fakes;
-    RecordingController controller(fakes.foundation());
+    test::ControllerFixture fixture;
+    RecordingController controller(fixture.environment());
     controller.setLoopPlayback(false);
     EXPECT_FALSE(controller.pauseReasons().contains(reason(PauseReason::finished)));
     controller.forcePauseReasons(PauseReason{PauseReason::finished, PauseReason::screenLocked});
@@ -198,8 +202,9 @@ TEST(ControllerSettings, TurningLoopingBackOnClearsFinished)
 
 TEST(ControllerSettings, MoodsMatchOnExactValues)
 {
-    test::FakeFoundation fakes;
-    RecordingController controller(fakes.foundation());
+    test::ControllerFixture fixture;
+    auto& fakes = fixture.fakes;
+    RecordingController controller(fixture.environment());
     EXPECT_EQ(controller.matchingMood(), MoodPreset::original);
     controller.take();
 
@@ -228,13 +233,14 @@ TEST(ControllerSettings, MoodsMatchOnExactValues)
 
 TEST(ControllerSettings, ResetPutsEverySettingBackThroughItsSetter)
 {
-    test::FakeFoundation fakes;
+    test::ControllerFixture fixture;
+    auto& fakes = fixture.fakes;
     fakes.defaults.setValue("showOverlayClock", true);
     fakes.defaults.setValue("matchLockScreen", true);
     fakes.defaults.setValue("loopPlayback", false);
     fakes.defaults.setValue("fpsLimit", 30);
     fakes.defaults.setValue("driftpane_current_selection_v3", QString("kept"));
-    RecordingController controller(fakes.foundation());
+    RecordingController controller(fixture.environment());
     controller.resetAllSettings();
     const Calls calls = controller.take();
 
