@@ -68,6 +68,11 @@ std::optional<QString> Locations::bundleResource(const QString& name, const QStr
     return path;
 }
 
+QString standardizedPath(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 bool isPathInside(const QString& path, const QString& folder)
 {
     if (folder.isEmpty() || path.isEmpty())

@@ -38,6 +38,10 @@ private:
     mutable QString temporary_;
 };
 
+// A path made absolute with "." and ".." components and repeated separators resolved, without touching the file
+// system (links are not followed).
+QString standardizedPath(const QString& path);
+
 // True when `path` is `folder` itself or lies inside it, comparing whole path components.
 bool isPathInside(const QString& path, const QString& folder);
 

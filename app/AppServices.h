@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/foundation/Foundation.h"
+
+namespace dp {
+
+class DashboardRouter;
+class HotKeyManager;
+class LegacyCleanup;
+class PresetLibrary;
+class VideoLibraryManager;
+class WallpaperController;
+
+// The program's single instances, each made on first use: the launch sequence decides the order in which they
+// come to life. The running program makes them over the real platform; tests over fakes.
+class AppServices {
+public:
+    virtual ~AppServices() = default;
+
+    virtual Foundation foundation() = 0;
+    virtual LegacyCleanup& legacyCleanup() = 0;
+    virtual const PresetLibrary& presets() = 0;
+    virtual VideoLibraryManager& library() = 0;
+    virtual WallpaperController& controller() = 0;
+    virtual DashboardRouter& router() = 0;
+    virtual HotKeyManager& hotKeys() = 0;
+    // Whether this process was started by the login item.
+    virtual bool wasLaunchedAsLoginItem() const = 0;
+};
+
+} // namespace dp

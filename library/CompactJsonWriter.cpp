@@ -1,0 +1,130 @@
+#include "library/CompactJsonWriter.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace dp {
+
+void CompactJsonWriter::separate()
+{
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (!hasMember_.empty()) {
+        if (hasMember_.back())
+            out_.append(',');
+        hasMember_.back() = true;
+    }
+}
+
+void CompactJsonWriter::beginArray()
+{
+    separate();
+    out_.append('[');
+    hasMember_.push_back(false);
+}
+
+void CompactJsonWriter::endArray()
+{
+    out_.append(']');
+    hasMember_.pop_back();
+}
+
+void CompactJsonWriter::beginObject()
+{
+    separate();
+    out_.append('{');
+    hasMember_.push_back(false);
+}
+
+void CompactJsonWriter::endObject()
+{
+    out_.append('}');
+    hasMember_.pop_back();
+}
+
+void CompactJsonWriter::key(QLatin1StringView name)
+{
+    separate();
+    appendString(QByteArrayView(name.data(), name.size()));
+    out_.append(':');
+    afterKey_ = true;
+}
+
+void CompactJsonWriter::value(const QString& text)
+{
+    separate();
+    appendString(text.toUtf8());
+}
+
+void CompactJsonWriter::utf8Value(QByteArrayView text)
+{
+    separate();
+    appendString(text);
+}
+
+void CompactJsonWriter::value(double number)
+{
+    separate();
+    if (!std::isfinite(number)) {
+        out_.append("null"); // JSON has no infinities; Qt writes them as null too
+        return;
+    }
+    constexpr double maxExactInteger = 9007199254740992.0; // 2^53
+    if (number == std::trunc(number) && std::abs(number) <= maxExactInteger)
+        out_.append(QByteArray::number(static_cast<qint64>(number)));
+    else
+        out_.append(QByteArray::number(number, 'g', QLocale::FloatingPointShortest));
+}
+
+void CompactJsonWriter::value(bool flag)
+{
+    separate();
+    out_.append(flag ? "true" : "false");
+}
+
+void CompactJsonWriter::appendString(QByteArrayView utf8)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    out_.append('"');
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out_.append(utf8.sliced(runStart, i - runStart));
+        runStart = i + 1;
+        switch (c) {
+        case '"':
+            out_.append("\\\"");
+            break;
+        case '\\':
+            out_.append("\\\\");
+            break;
+        case '\b':
+            out_.append("\\b");
+            break;
+        case '\f':
+            out_.append("\\f");
+            break;
+        case '\n':
+            out_.append("\\n");
+            break;
+        case '\r':
+            out_.append("\\r");
+            break;
+        case '\t':
+            out_.append("\\t");
+            break;
+        default: {
+            const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
+            out_.append(escaped, sizeof escaped);
+        }
+        }
+    }
+    out_.append(utf8.sliced(runStart));
+    out_.append('"');
+}
+
+} // namespace dp

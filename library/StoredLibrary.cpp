@@ -1,0 +1,118 @@
+#include "library/StoredLibrary.h"
+
+#include "library/CanonicalLibraryReader.h"
+#include "library/CompactJsonWriter.h"
+#include "platform/foundation/StoredJson.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace dp {
+namespace {
+
+const QLatin1StringView kId("id");
+const QLatin1StringView kName("name");
+const QLatin1StringView kAddedDate("addedDate");
+const QLatin1StringView kLastPlayed("lastPlayed");
+const QLatin1StringView kIsFavorite("isFavorite");
+const QLatin1StringView kPresetFilename("presetFilename");
+const QLatin1StringView kBookmark("bookmark");
+
+// An optional key: absent or null gives an empty value; a value of the wrong type fails.
+template <typename T, typename Reader>
+bool readOptional(const QJsonObject& object, QLatin1StringView key, Reader read, std::optional<T>& into)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return true;
+    into = read(value);
+    return into.has_value();
+}
+
+std::optional<VideoItem> decodeEntry(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    const auto id = json::toUuid(object.value(kId));
+    const auto name = json::toString(object.value(kName));
+    const auto addedDate = json::toDate(object.value(kAddedDate));
+    const auto isFavorite = json::toBool(object.value(kIsFavorite));
+    if (!id || !name || !addedDate || !isFavorite)
+        return std::nullopt;
+    VideoItem item;
+    item.id = *id;
+    item.name = *name;
+    item.addedDate = *addedDate;
+    item.isFavorite = *isFavorite;
+    if (!readOptional(object, kLastPlayed, json::toDate, item.lastPlayed)
+        || !readOptional(object, kPresetFilename, json::toString, item.presetFilename)
+        || !readOptional(object, kBookmark, json::toBytes, item.bookmark))
+        return std::nullopt;
+    return item;
+}
+
+} // namespace
+
+QByteArray encodeStoredLibrary(const QList<VideoItem>& items)
+{
+    qsizetype expectedSize = 2;
+    for (const VideoItem& item : items) {
+        expectedSize += 160 + item.name.size() * 3;
+        if (item.presetFilename)
+            expectedSize += 20 + item.presetFilename->size() * 3;
+        if (item.bookmark)
+            expectedSize += 16 + item.bookmark->size() * 4 / 3;
+    }
+    CompactJsonWriter writer;
+    writer.reserve(expectedSize);
+    writer.beginArray();
+    for (const VideoItem& item : items) {
+        writer.beginObject();
+        writer.key(kId);
+        writer.utf8Value(item.id.toByteArray(QUuid::WithoutBraces).toUpper());
+        writer.key(kName);
+        writer.value(item.name);
+        writer.key(kAddedDate);
+        writer.value(item.addedDate.referenceSeconds());
+        if (item.lastPlayed) {
+            writer.key(kLastPlayed);
+            writer.value(item.lastPlayed->referenceSeconds());
+        }
+        writer.key(kIsFavorite);
+        writer.value(item.isFavorite);
+        if (item.presetFilename) {
+            writer.key(kPresetFilename);
+            writer.value(*item.presetFilename);
+        }
+        if (item.bookmark) {
+            writer.key(kBookmark);
+            writer.utf8Value(item.bookmark->toBase64());
+        }
+        writer.endObject();
+    }
+    writer.endArray();
+    return writer.take();
+}
+
+std::optional<QList<VideoItem>> decodeStoredLibrary(const QByteArray& bytes)
+{
+    // What the library wrote itself is read without a JSON tree; anything else takes the general way.
+    if (std::optional<QList<VideoItem>> canonical = readCanonicalStoredLibrary(bytes))
+        return canonical;
+    const std::optional<QJsonValue> parsed = json::parse(bytes);
+    if (!parsed || !parsed->isArray())
+        return std::nullopt;
+    const QJsonArray array = parsed->toArray();
+    QList<VideoItem> items;
+    items.reserve(array.size());
+    for (const QJsonValue& value : array) {
+        std::optional<VideoItem> item = decodeEntry(value);
+        if (!item)
+            return std::nullopt;
+        items.append(std::move(*item));
+    }
+    return items;
+}
+
+} // namespace dp

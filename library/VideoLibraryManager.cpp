@@ -1,0 +1,283 @@
+#include "library/VideoLibraryManager.h"
+
+#include "library/LivePreset.h"
+#include "library/LocalFileUrl.h"
+#include "library/PresetLibrary.h"
+#include "library/StoredLibrary.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace dp {
+namespace {
+
+// The path a single-URL operation works on: the local file a "file:" URL names, else the text itself.
+QString pathOf(const QString& url)
+{
+    return localFilePath(url).value_or(url);
+}
+
+QString lastPathComponent(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// Entries sorted latest first by a date, keeping the library order for equal dates.
+template <typename DateOf>
+QList<VideoItem> sortedLatestFirst(QList<VideoItem> items, DateOf dateOf)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const VideoItem& a, const VideoItem& b) { return dateOf(a) > dateOf(b); });
+    return items;
+}
+
+template <typename Keep>
+QList<VideoItem> filtered(const QList<VideoItem>& items, Keep keep)
+{
+    QList<VideoItem> result;
+    for (const VideoItem& item : items) {
+        if (keep(item))
+            result.append(item);
+    }
+    return result;
+}
+
+} // namespace
+
+VideoLibraryManager::VideoLibraryManager(const Foundation& foundation, const PresetLibrary& presets, QObject* parent)
+    : QObject(parent), foundation_(foundation), presets_(presets)
+{
+    load();
+}
+
+void VideoLibraryManager::load()
+{
+    if (!foundation_.defaults.contains(storageKey))
+        return;
+    const std::optional<QByteArray> stored = foundation_.defaults.dataValue(storageKey);
+    std::optional<QList<VideoItem>> decoded;
+    if (stored)
+        decoded = decodeStoredLibrary(*stored);
+    if (!decoded) {
+        moveUnreadableStoredValueAside();
+        return;
+    }
+
+    bool needsSave = false;
+    for (VideoItem& item : *decoded) {
+        if (item.presetFilename) {
+            if (const std::optional<LivePreset> preset = presets_.presetForFilename(*item.presetFilename))
+                item.url = preset->url(foundation_.locations);
+        } else if (item.bookmark) {
+            if (std::optional<ResolvedLibraryBookmark> resolved = resolveBookmark(*item.bookmark)) {
+                item.url = resolved->url;
+                if (resolved->renewedBookmark) {
+                    item.bookmark = std::move(resolved->renewedBookmark);
+                    needsSave = true;
+                }
+            }
+        }
+    }
+    decoded->removeIf([](const VideoItem& item) { return item.presetFilename && !item.url; });
+    setItems(std::move(*decoded));
+    if (needsSave)
+        save();
+}
+
+// The library starts empty when its stored value can't be read; the value is kept under a key of its own first,
+// so that the next save doesn't destroy the user's library.
+void VideoLibraryManager::moveUnreadableStoredValueAside()
+{
+    UserDefaults& defaults = foundation_.defaults;
+    const QString stamp = foundation_.scheduler.now().toDateTime().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString base = QString(storageKey) + QStringLiteral(".unreadable-") + stamp;
+    QString backupKey = base;
+    for (int n = 2; defaults.contains(backupKey); ++n)
+        backupKey = base + QLatin1Char('-') + QString::number(n);
+    defaults.setValue(backupKey, defaults.value(storageKey));
+    defaults.remove(storageKey);
+    foundation_.log.write(QStringLiteral("Driftpane: the stored library could not be read and was moved to the "
+                                         "setting \"%1\"; the library starts empty")
+                              .arg(backupKey));
+}
+
+void VideoLibraryManager::save()
+{
+    foundation_.defaults.setData(storageKey, encodeStoredLibrary(items_));
+}
+
+void VideoLibraryManager::setItems(QList<VideoItem> items)
+{
+    const bool changed = items != items_;
+    items_ = std::move(items);
+    if (changed)
+        emit itemsChanged();
+}
+
+std::optional<QString> VideoLibraryManager::presetFilenameFor(const QString& path) const
+{
+    if (!isPathInside(path, foundation_.locations.bundleDirectory()))
+        return std::nullopt;
+    const QString fileName = lastPathComponent(path);
+    if (!presets_.presetForFilename(fileName))
+        return std::nullopt;
+    return fileName;
+}
+
+QStringList VideoLibraryManager::add(const QStringList& urls)
+{
+    QStringList kept;
+    for (const QString& url : urls) {
+        const std::optional<QString> path = localFilePath(url);
+        if (!path)
+            continue;
+        const std::optional<QString> type = foundation_.contentTypes.typeOfFileOrName(*path);
+        if (type && ContentTypes::isMovieType(*type))
+            kept.append(url);
+    }
+    if (kept.isEmpty())
+        return kept;
+    const qsizetype countBefore = items_.size();
+    for (const QString& url : kept)
+        addEntry(url);
+    if (items_.size() != countBefore)
+        emit itemsChanged();
+    save();
+    return kept;
+}
+
+qsizetype VideoLibraryManager::add(const QString& url)
+{
+    const qsizetype countBefore = items_.size();
+    const qsizetype i = addEntry(url);
+    if (items_.size() != countBefore)
+        emit itemsChanged();
+    return i;
+}
+
+qsizetype VideoLibraryManager::addEntry(const QString& url)
+{
+    if (const std::optional<qsizetype> existing = index(url))
+        return *existing;
+    const QString path = pathOf(url);
+    VideoItem item;
+    item.id = QUuid::createUuid();
+    item.name = splitExtension(lastPathComponent(path)).name;
+    item.addedDate = foundation_.scheduler.now();
+    item.url = path;
+    if (const std::optional<QString> presetFilename = presetFilenameFor(path)) {
+        item.presetFilename = presetFilename;
+        item.name = presets_.presetForFilename(*presetFilename)->title;
+    } else {
+        startSecurityScope(path);
+        item.bookmark = foundation_.bookmarks.create(path, true);
+        if (!item.bookmark)
+            item.bookmark = foundation_.bookmarks.create(path, false);
+    }
+    items_.append(std::move(item));
+    return items_.size() - 1;
+}
+
+std::optional<qsizetype> VideoLibraryManager::index(const QString& url) const
+{
+    const QString path = pathOf(url);
+    if (const std::optional<QString> presetFilename = presetFilenameFor(path)) {
+        for (qsizetype i = 0; i < items_.size(); ++i) {
+            if (items_[i].presetFilename == presetFilename)
+                return i;
+        }
+        return std::nullopt;
+    }
+    const QString target = standardizedPath(path);
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        if (items_[i].url && standardizedPath(*items_[i].url) == target)
+            return i;
+    }
+    return std::nullopt;
+}
+
+void VideoLibraryManager::toggleFavorite(const QString& url)
+{
+    const qsizetype i = addEntry(url);
+    items_[i].isFavorite = !items_[i].isFavorite;
+    emit itemsChanged();
+    save();
+}
+
+void VideoLibraryManager::remove(const QUuid& id)
+{
+    items_.removeIf([&](const VideoItem& item) { return item.id == id; });
+    emit itemsChanged();
+    save();
+}
+
+void VideoLibraryManager::recordPlay(const QString& url)
+{
+    const qsizetype i = addEntry(url);
+    items_[i].lastPlayed = foundation_.scheduler.now();
+    emit itemsChanged();
+    save();
+}
+
+void VideoLibraryManager::clearRecents()
+{
+    for (VideoItem& item : items_)
+        item.lastPlayed.reset();
+    items_.removeIf([](const VideoItem& item) { return item.presetFilename && !item.isFavorite; });
+    emit itemsChanged();
+    save();
+}
+
+QList<VideoItem> VideoLibraryManager::nonPresetItems() const
+{
+    return sortedLatestFirst(filtered(items_, [](const VideoItem& item) { return !item.presetFilename; }),
+                             [](const VideoItem& item) { return item.addedDate; });
+}
+
+QList<VideoItem> VideoLibraryManager::favorites() const
+{
+    return sortedLatestFirst(filtered(items_, [](const VideoItem& item) { return item.isFavorite; }),
+                             [](const VideoItem& item) { return item.addedDate; });
+}
+
+QList<VideoItem> VideoLibraryManager::recents() const
+{
+    QList<VideoItem> played = sortedLatestFirst(
+        filtered(items_, [](const VideoItem& item) { return item.lastPlayed.has_value(); }),
+        [](const VideoItem& item) { return *item.lastPlayed; });
+    if (played.size() > maxRecents)
+        played.resize(maxRecents);
+    return played;
+}
+
+std::optional<ResolvedLibraryBookmark> VideoLibraryManager::resolveBookmark(const QByteArray& bookmark)
+{
+    Bookmarks& bookmarks = foundation_.bookmarks;
+    std::optional<ResolvedBookmark> resolved = bookmarks.resolve(bookmark, true);
+    if (!resolved)
+        resolved = bookmarks.resolve(bookmark, false);
+    if (!resolved)
+        return std::nullopt;
+    startSecurityScope(resolved->path);
+    if (!bookmarks.isReadableFile(resolved->path))
+        return std::nullopt;
+    ResolvedLibraryBookmark result{resolved->path, std::nullopt};
+    if (resolved->isStale) {
+        result.renewedBookmark = bookmarks.create(resolved->path, true);
+        if (!result.renewedBookmark)
+            result.renewedBookmark = bookmarks.create(resolved->path, false);
+    }
+    return result;
+}
+
+void VideoLibraryManager::startSecurityScope(const QString& url)
+{
+    const QString path = pathOf(url);
+    const QString key = standardizedPath(path);
+    if (accessedScopePaths_.contains(key))
+        return;
+    if (foundation_.bookmarks.startAccessing(path))
+        accessedScopePaths_.insert(key);
+}
+
+} // namespace dp

@@ -1,0 +1,148 @@
+#include "tests/engine/ControllerHarness.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace dp;
+using test::ControllerHarness;
+
+namespace {
+const QString cantPlay = QString::fromUtf8("“Beach” can't be played. Driftpane supports MP4, MOV, M4V videos (H.264, HEVC, ProRes).");
+}
+
+TEST(ControllerLoad, EveryFailedLoadStepGivesTheSameMessage)
+{
+    const std::vector<std::function<void(media::FakeAsset&)>> failures = {
+        [](auto& a) { a.playableAndDuration = media::Result<media::PlayableAndDuration>::failure("broken"); },
+        [](auto& a) { a.tracks = media::Result<std::vector<media::VideoTrackInfo>>::failure("no tracks"); },
+        [](auto& a) { a.tracks = std::vector<media::VideoTrackInfo>{}; }, // audio only
+        [](auto& a) { a.trackPropertiesOverride = media::Result<media::VideoTrackInfo>::failure("no size"); },
+        [](auto& a) { a.playableAndDuration = media::PlayableAndDuration{false, media::MediaTime::zero()}; },
+    };
+    for (std::size_t i = 0; i < failures.size(); ++i) {
+        ControllerHarness h;
+        const QString clip = h.file("Beach.mov");
+        h.media.assetSetup[clip] = failures[i];
+        h.playAndSettle(clip);
+        EXPECT_EQ(h.controller->lastError(), cantPlay) << i;
+        EXPECT_FALSE(h.controller->isLoading());
+        EXPECT_FALSE(h.controller->isActive());
+        EXPECT_EQ(h.fakes.log.lines(), QStringList{"Driftpane: " + cantPlay});
+    }
+}
+
+TEST(ControllerLoad, OnlyTheLatestOfTwoQuickLoadsPublishes)
+{
+    ControllerHarness h;
+    const QString first = h.file("first.mp4");
+    const QString second = h.file("second.mp4");
+    h.media.assetSetup[second] = [](auto& a) { a.playableAndDuration = media::Result<media::PlayableAndDuration>::failure("x"); };
+    QSignalSpy loading(h.controller.get(), &WallpaperController::isLoadingChanged);
+    h.controller->playSingle(first);
+    h.controller->playSingle(second);
+    h.settle();
+    EXPECT_FALSE(h.controller->isActive()) << "the first load's success is stale";
+    EXPECT_EQ(h.controller->lastError(), QString::fromUtf8("“second” can't be played. Driftpane supports MP4, MOV, M4V videos (H.264, HEVC, ProRes)."));
+    EXPECT_EQ(loading.count(), 2) << "on once, off once, by the second load";
+}
+
+TEST(ControllerLoad, DurationAndResolutionAsPublished)
+{
+    struct Case {
+        media::MediaTime duration;
+        QSizeF size;
+        QTransform transform;
+        double expectedDuration;
+        const char* resolution;
+    };
+    const Case cases[] = {
+        {media::MediaTime::indefiniteTime(), {1920, 1080}, QTransform(), 0, "1920 × 1080"},
+        {media::MediaTime::fromSeconds(12.5, 600), {1920, 1080}, QTransform(0, 1, -1, 0, 1080, 0), 12.5, "1080 × 1920"},
+        {media::MediaTime::fromSeconds(3, 600), {0, 1080}, QTransform(), 3, ""},
+        {media::MediaTime::fromSeconds(3, 600), {1279.6, 719.7}, QTransform(), 3, "1279 × 719"},
+    };
+    for (const Case& t : cases) {
+        ControllerHarness h;
+        const QString clip = h.file("v.mp4");
+        h.media.assetSetup[clip] = [&](media::FakeAsset& a) {
+            a.playableAndDuration = media::PlayableAndDuration{true, t.duration};
+            a.tracks = std::vector<media::VideoTrackInfo>{{t.size, t.transform, 24}};
+        };
+        h.playAndSettle(clip);
+        EXPECT_EQ(h.controller->currentDuration(), t.expectedDuration);
+        EXPECT_EQ(h.controller->videoResolution(), QString::fromUtf8(t.resolution));
+    }
+}
+
+TEST(ControllerLoad, ASuccessfulLoadClearsUserAndFinishedButKeepsALock)
+{
+    ControllerHarness h;
+    h.playAndSettle(h.file("a.mp4"));
+    h.controller->forcePauseReasons(PauseReason{PauseReason::user, PauseReason::finished, PauseReason::schedule});
+    h.events.handlers.screenLocked();
+    QSignalSpy reasons(h.controller.get(), &WallpaperController::pauseReasonsChanged);
+    h.playAndSettle(h.file("b.mp4"));
+    EXPECT_EQ(h.controller->pauseReasons(), reason(PauseReason::screenLocked)) << "schedule is off: re-evaluated";
+    EXPECT_GE(reasons.count(), 1);
+}
+
+TEST(ControllerLoad, PlaylistFailuresSkipTheFailedEntry)
+{
+    struct Case {
+        int entries;
+        int failingIndex;
+        int expectedIndex;
+        int remaining;
+        bool stillPlaylist;
+    };
+    const Case cases[] = {{3, 1, 1, 2, true}, {3, 2, 1, 2, true}, {2, 0, 0, 1, false}};
+    for (const Case& t : cases) {
+        ControllerHarness h;
+        QStringList files;
+        for (int i = 0; i < t.entries; ++i)
+            files << h.file(QString("item%1.mp4").arg(i));
+        h.media.assetSetup[files[t.failingIndex]] = [](auto& a) {
+            a.tracks = std::vector<media::VideoTrackInfo>{};
+        };
+        h.controller->playPlaylist(files);
+        h.settle();
+        if (t.failingIndex > 0) {
+            h.controller->playPlaylistItem(t.failingIndex);
+            h.settle();
+        }
+        EXPECT_EQ(h.controller->playlist().size(), t.remaining) << t.entries << "/" << t.failingIndex;
+        EXPECT_FALSE(h.controller->playlist().contains(files[t.failingIndex]));
+        EXPECT_EQ(h.controller->isPlaylistMode(), t.stillPlaylist);
+        if (t.stillPlaylist) {
+            EXPECT_EQ(h.controller->currentPlaylistIndex(), t.expectedIndex);
+            EXPECT_EQ(h.controller->currentVideoURL(), h.controller->playlist().at(t.expectedIndex));
+        } else {
+            EXPECT_FALSE(h.controller->isActive()) << "the remaining entry is not started";
+        }
+    }
+}
+
+TEST(ControllerLoad, AFailureOutsideAPlaylistLeavesThePlayingVideo)
+{
+    ControllerHarness h;
+    const QString good = h.file("good.mp4");
+    const QString bad = h.file("Beach.mov");
+    h.media.assetSetup[bad] = [](auto& a) { a.tracks = std::vector<media::VideoTrackInfo>{}; };
+    h.playAndSettle(good);
+    h.playAndSettle(bad);
+    EXPECT_EQ(h.controller->currentVideoURL(), good);
+    EXPECT_TRUE(h.controller->isActive());
+    EXPECT_EQ(h.controller->lastError(), cantPlay);
+}
+
+TEST(ControllerLoad, ARendererFailureNamesTheVideo)
+{
+    ControllerHarness h;
+    h.playAndSettle(h.file("Ocean.mp4"));
+    h.currentPlayer(1)->failCurrentItem(QString("X"));
+    h.settle();
+    EXPECT_EQ(h.controller->lastError(), QString::fromUtf8("“Ocean” stopped playing: X"));
+    h.currentPlayer(1)->failCurrentItem();
+    h.settle();
+    EXPECT_EQ(h.controller->lastError(), QString::fromUtf8("“Ocean” stopped playing: The video could not be decoded."));
+}
