@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/PauseReason.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/x11/GlobalHotKeys.h"
+
+#include <QObject>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace dp {
+
+// The wallpaper operations the hot keys drive, with the signatures of the engine's controller.
+class HotKeyTarget {
+public:
+    virtual ~HotKeyTarget() = default;
+
+    virtual bool isActive() const = 0;
+    virtual PauseReason pauseReasons() const = 0;
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual void turnOff(bool clearSelection, double fade) = 0;
+    virtual bool smoothTransitions() const = 0;
+    virtual void nextItem() = 0;
+    virtual void previousItem() = 0;
+    virtual bool isMuted() const = 0;
+    // The setting's setter: stores the value and re-applies the playback settings.
+    virtual void setIsMuted(bool muted) = 0;
+};
+
+// Five desktop-wide shortcuts, all with Control, Alt and Super held, that drive the wallpaper while another
+// program has the keyboard. Main thread only.
+class HotKeyManager : public QObject {
+    Q_OBJECT
+public:
+    // The raw value is the hot key's ID.
+    enum class Action : quint32 { togglePlayback = 1, turnOff = 2, next = 3, previous = 4, toggleMute = 5 };
+
+    // An action's key: the classic virtual key code of its position on the US layout, and the X keysym of
+    // that key, by which it is found on the active keyboard map.
+    struct ActionKey {
+        Action action;
+        quint32 virtualKeyCode;
+        quint32 keysym;
+    };
+    static constexpr std::array<ActionKey, 5> actionKeys{{
+        {Action::togglePlayback, 35, 0x0070}, // P
+        {Action::turnOff, 47, 0x002e},        // period
+        {Action::next, 124, 0xff53},          // Right
+        {Action::previous, 123, 0xff51},      // Left
+        {Action::toggleMute, 46, 0x006d},     // M
+    }};
+    static constexpr quint32 modifiers = hotKeyControl | hotKeyOption | hotKeyCommand;
+    static constexpr quint32 signature = quint32('D') << 24 | quint32('R') << 16 | quint32('P') << 8 | quint32('N');
+
+    static std::optional<Action> actionFromRawValue(quint32 rawValue);
+    static QString enabledKey() { return QStringLiteral("globalHotkeysEnabled"); }
+
+    HotKeyManager(GlobalHotKeys& hotKeys, UserDefaults& defaults, Scheduler& scheduler, HotKeyTarget& target,
+                  QObject* parent = nullptr);
+
+    // Releases every hot key, then registers the five again when the setting allows. A combination that can't
+    // be had is skipped without a word.
+    void registerAll();
+    void unregisterAll();
+    // "globalHotkeysEnabled"; absent or not a Boolean counts as on.
+    bool globalHotkeysEnabled() const;
+
+    // A press: its action runs on the main thread's next turn. The signature is not compared.
+    void handleHotKey(HotKeyID id);
+    // Runs the action of a hot-key ID; an ID outside 1…5 does nothing.
+    void perform(quint32 id);
+
+    const std::vector<HotKeyRef>& registeredHotKeys() const { return registered_; }
+
+private:
+    GlobalHotKeys& hotKeys_;
+    UserDefaults& defaults_;
+    Scheduler& scheduler_;
+    HotKeyTarget& target_;
+    std::vector<HotKeyRef> registered_;
+    bool handlerInstalled_ = false;
+};
+
+} // namespace dp

@@ -1,0 +1,87 @@
+// Milliseconds per frame of the full look (blur 6, saturation 1.2, exposure 0.16, grain 0.25) on a 1920×1080
+// frame, on one core and on all cores. Target: at most 8 ms on one core.
+
+#include "engine/ParallelRows.h"
+#include "engine/VideoEffects.h"
+
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+namespace {
+
+QImage frame(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = qRgb(128 + int(90 * std::sin(x * 0.013 + y * 0.002)), (x ^ y) & 0xFF,
+                          96 + int(60 * std::cos(y * 0.021)));
+    }
+    return image;
+}
+
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double wallMilliseconds()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The median time of one frame, in milliseconds: the calling thread's processor time on one core (other programs
+// on the machine don't count), the elapsed time when the work is shared out over several.
+double millisecondsPerFrame(QSize size, const dp::EffectParams& params, dp::ParallelRows* rows, int frames)
+{
+    const auto clock = rows ? wallMilliseconds : threadMilliseconds;
+    const QImage source = frame(size);
+    std::vector<double> times;
+    QImage work = source.copy();
+    dp::applyVideoEffects(work, params, dp::GrainOffset{1, 2}, rows); // warm the buffers
+    for (int i = 0; i < frames; ++i) {
+        std::memcpy(work.bits(), source.constBits(), std::size_t(source.sizeInBytes()));
+        const double start = clock();
+        dp::applyVideoEffects(work, params, dp::GrainOffset{std::uint32_t(i), std::uint32_t(3 * i)}, rows);
+        times.push_back(clock() - start);
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main()
+{
+    const dp::EffectParams fullLook{6, 1.2, 0.16, 0.25};
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    dp::ParallelRows allCores(cores);
+
+    const double oneCore = millisecondsPerFrame({1920, 1080}, fullLook, nullptr, 60);
+    const double shared = millisecondsPerFrame({1920, 1080}, fullLook, &allCores, 60);
+    std::printf("full look 1920x1080, one core: %.2f ms/frame\n", oneCore);
+    std::printf("full look 1920x1080, %d cores: %.2f ms/frame\n", cores, shared);
+    std::printf("colour only (saturation, exposure, grain) 1920x1080, one core: %.2f ms/frame\n",
+                millisecondsPerFrame({1920, 1080}, {0, 1.2, 0.16, 0.25}, nullptr, 60));
+    std::printf("blur 40 1920x1080, one core: %.2f ms/frame\n",
+                millisecondsPerFrame({1920, 1080}, {40, 1, 0, 0}, nullptr, 30));
+    std::printf("blur 3 1920x1080, one core: %.2f ms/frame\n",
+                millisecondsPerFrame({1920, 1080}, {3, 1, 0, 0}, nullptr, 30));
+    std::printf("full look 3840x2160, one core: %.2f ms/frame\n",
+                millisecondsPerFrame({3840, 2160}, fullLook, nullptr, 20));
+    std::printf("full look 3840x2160, %d cores: %.2f ms/frame\n", cores,
+                millisecondsPerFrame({3840, 2160}, fullLook, &allCores, 20));
+    std::printf("target: 8 ms/frame on one core at 1920x1080\n");
+    std::printf("ratio: %.2f\n", oneCore / 8.0);
+    return 0;
+}

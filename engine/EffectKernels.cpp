@@ -1,0 +1,272 @@
+#include "engine/EffectKernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// The kernels are written with the compiler's vector types, eight lanes wide; on x86-64 each is built twice, for
+// AVX2/FMA processors and for the baseline, and the loader picks one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define DP_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define DP_VECTOR_CLONES
+#endif
+// Helpers are always inlined, so that each clone gets them built for its own instruction set.
+#define DP_INLINE inline __attribute__((always_inline))
+
+// The vector helpers below are inlined into the kernels; their calling convention never crosses a boundary.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace dp::effects {
+
+namespace {
+
+using f32x8 = float __attribute__((vector_size(32)));
+using i32x8 = std::int32_t __attribute__((vector_size(32)));
+using u32x8 = std::uint32_t __attribute__((vector_size(32)));
+
+DP_INLINE f32x8 load(const float* p)
+{
+    f32x8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+DP_INLINE void store(float* p, f32x8 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+DP_INLINE u32x8 loadPixels(const std::uint32_t* p)
+{
+    u32x8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+DP_INLINE void storePixels(std::uint32_t* p, u32x8 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+DP_INLINE f32x8 channel(u32x8 pixels, int shift)
+{
+    return __builtin_convertvector(__builtin_convertvector((pixels >> shift) & 0xFFu, i32x8), f32x8);
+}
+DP_INLINE f32x8 splat(float value)
+{
+    return f32x8{} + value;
+}
+
+DP_INLINE u32x8 toByte(f32x8 value)
+{
+    value = value < 0.0f ? splat(0.0f) : value;
+    value = value > 255.0f ? splat(255.0f) : value;
+    return __builtin_convertvector(__builtin_convertvector(value + 0.5f, i32x8), u32x8);
+}
+
+DP_INLINE f32x8 noiseBlock(std::uint32_t x, std::uint32_t y)
+{
+    u32x8 h = (u32x8{0, 1, 2, 3, 4, 5, 6, 7} + x) * 0x8DA6B343u + y * 0xD8163841u;
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return __builtin_convertvector(__builtin_convertvector(h >> 8, i32x8), f32x8) * (1.0f / 16777216.0f);
+}
+
+// Saturation and exposure together are one linear map, c' = a·L + b·c (a = m(1 − s), b = m·s with the exposure
+// factor m). The overlay of grey noise n at opacity α is, in 0…255 units, c + α(2n − 1)·min(c, 255 − c): below
+// the middle 2cn, above it 255 − 2(255 − c)(1 − n), both c + α(2n − 1)·(distance to the nearer end).
+DP_INLINE u32x8 colourBlock(f32x8 blue, f32x8 green, f32x8 red, std::uint32_t noiseX, const ColourSteps& steps)
+{
+    if (steps.saturation) {
+        const f32x8 luma = (0.2126f * red + 0.7152f * green + 0.0722f * blue) * steps.lumaWeight;
+        blue = luma + steps.colourWeight * blue;
+        green = luma + steps.colourWeight * green;
+        red = luma + steps.colourWeight * red;
+    } else if (steps.exposure) {
+        blue *= steps.colourWeight;
+        green *= steps.colourWeight;
+        red *= steps.colourWeight;
+    }
+    if (steps.grain) {
+        const f32x8 amount = steps.grainOpacity * (2.0f * noiseBlock(noiseX, steps.noiseY) - 1.0f);
+        auto overlay = [&](f32x8 c) {
+            const f32x8 inverse = 255.0f - c;
+            return c + amount * (c < inverse ? c : inverse);
+        };
+        blue = overlay(blue);
+        green = overlay(green);
+        red = overlay(red);
+    }
+    return 0xFF000000u | (toByte(red) << 16) | (toByte(green) << 8) | toByte(blue);
+}
+
+} // namespace
+
+void Planes::resize(int newWidth, int newHeight)
+{
+    width = newWidth;
+    height = newHeight;
+    stride = (newWidth + 7) / 8 * 8;
+    data.resize(std::size_t(stride) * height * 3);
+}
+
+DP_VECTOR_CLONES
+void unpackRow(const std::uint32_t* source, int count, float* blue, float* green, float* red)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const u32x8 pixels = loadPixels(source + i);
+        store(blue + i, channel(pixels, 0));
+        store(green + i, channel(pixels, 8));
+        store(red + i, channel(pixels, 16));
+    }
+    for (; i < count; ++i) {
+        blue[i] = float(source[i] & 0xFF);
+        green[i] = float((source[i] >> 8) & 0xFF);
+        red[i] = float((source[i] >> 16) & 0xFF);
+    }
+}
+
+DP_VECTOR_CLONES
+void halveRow(const float* a, const float* b, int count, float* out)
+{
+    const int outputs = (count + 1) / 2;
+    int j = 0;
+    for (; 2 * j + 16 <= count; j += 8) {
+        const f32x8 sum0 = load(a + 2 * j) + load(b + 2 * j);
+        const f32x8 sum1 = load(a + 2 * j + 8) + load(b + 2 * j + 8);
+        const f32x8 even = __builtin_shuffle(sum0, sum1, i32x8{0, 2, 4, 6, 8, 10, 12, 14});
+        const f32x8 odd = __builtin_shuffle(sum0, sum1, i32x8{1, 3, 5, 7, 9, 11, 13, 15});
+        store(out + j, (even + odd) * 0.25f);
+    }
+    for (; j < outputs; ++j) {
+        const int second = std::min(2 * j + 1, count - 1);
+        out[j] = (a[2 * j] + a[second] + b[2 * j] + b[second]) * 0.25f;
+    }
+}
+
+std::vector<float> gaussianWeights(double sigma, int radius)
+{
+    std::vector<double> raw(std::size_t(radius) + 1);
+    double total = 0;
+    for (int k = 0; k <= radius; ++k) {
+        raw[std::size_t(k)] = std::exp(-double(k) * k / (2 * sigma * sigma));
+        total += k == 0 ? raw[0] : 2 * raw[std::size_t(k)];
+    }
+    std::vector<float> weights(raw.size());
+    for (std::size_t k = 0; k < raw.size(); ++k)
+        weights[k] = static_cast<float>(raw[k] / total);
+    return weights;
+}
+
+DP_VECTOR_CLONES
+void blurRow(const float* padded, int count, const float* weights, int radius, float* out)
+{
+    const float* centre = padded + radius;
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        f32x8 sum = weights[0] * load(centre + x);
+        for (int k = 1; k <= radius; ++k)
+            sum += weights[k] * (load(centre + x - k) + load(centre + x + k));
+        store(out + x, sum);
+    }
+    for (; x < count; ++x) {
+        float sum = weights[0] * centre[x];
+        for (int k = 1; k <= radius; ++k)
+            sum += weights[k] * (centre[x - k] + centre[x + k]);
+        out[x] = sum;
+    }
+}
+
+// Row by row (out += w·(above + below)), so that the output row stays in the first-level cache while each
+// source row streams past once.
+DP_VECTOR_CLONES
+void blurColumn(const float* const* rows, int count, const float* weights, int radius, float* out)
+{
+    const int vectors = count / 8 * 8;
+    for (int x = 0; x < vectors; x += 8)
+        store(out + x, weights[0] * load(rows[radius] + x));
+    for (int k = 1; k <= radius; ++k) {
+        const float* above = rows[radius - k];
+        const float* below = rows[radius + k];
+        const float weight = weights[k];
+        for (int x = 0; x < vectors; x += 8)
+            store(out + x, load(out + x) + weight * (load(above + x) + load(below + x)));
+    }
+    for (int x = vectors; x < count; ++x) {
+        float sum = weights[0] * rows[radius][x];
+        for (int k = 1; k <= radius; ++k)
+            sum += weights[k] * (rows[radius - k][x] + rows[radius + k][x]);
+        out[x] = sum;
+    }
+}
+
+DP_VECTOR_CLONES
+void doubleRow(const float* padded, int count, float* out)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const f32x8 before = load(padded + i);
+        const f32x8 at = load(padded + i + 1);
+        const f32x8 after = load(padded + i + 2);
+        const f32x8 even = 0.25f * before + 0.75f * at;
+        const f32x8 odd = 0.75f * at + 0.25f * after;
+        store(out + 2 * i, __builtin_shuffle(even, odd, i32x8{0, 8, 1, 9, 2, 10, 3, 11}));
+        store(out + 2 * i + 8, __builtin_shuffle(even, odd, i32x8{4, 12, 5, 13, 6, 14, 7, 15}));
+    }
+    for (; i < count; ++i) {
+        out[2 * i] = 0.25f * padded[i] + 0.75f * padded[i + 1];
+        out[2 * i + 1] = 0.75f * padded[i + 1] + 0.25f * padded[i + 2];
+    }
+}
+
+DP_VECTOR_CLONES
+void mixRows(const float* near, const float* far, int count, float* out)
+{
+    int x = 0;
+    for (; x + 8 <= count; x += 8)
+        store(out + x, 0.75f * load(near + x) + 0.25f * load(far + x));
+    for (; x < count; ++x)
+        out[x] = 0.75f * near[x] + 0.25f * far[x];
+}
+
+DP_VECTOR_CLONES
+void colourRow(const float* blue, const float* green, const float* red, int count, const ColourSteps& steps,
+               std::uint32_t* out)
+{
+    int x = 0;
+    for (; x + 8 <= count; x += 8)
+        storePixels(out + x, colourBlock(load(blue + x), load(green + x), load(red + x), steps.noiseX + x, steps));
+    if (x < count) {
+        float b[8] = {}, g[8] = {}, r[8] = {};
+        const int rest = count - x;
+        std::memcpy(b, blue + x, sizeof(float) * rest);
+        std::memcpy(g, green + x, sizeof(float) * rest);
+        std::memcpy(r, red + x, sizeof(float) * rest);
+        std::uint32_t pixels[8];
+        storePixels(pixels, colourBlock(load(b), load(g), load(r), steps.noiseX + x, steps));
+        std::memcpy(out + x, pixels, sizeof(std::uint32_t) * rest);
+    }
+}
+
+DP_VECTOR_CLONES
+void colourRow(const std::uint32_t* source, int count, const ColourSteps& steps, std::uint32_t* out)
+{
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const u32x8 pixels = loadPixels(source + x);
+        storePixels(out + x, colourBlock(channel(pixels, 0), channel(pixels, 8), channel(pixels, 16),
+                                         steps.noiseX + x, steps));
+    }
+    if (x < count) {
+        std::uint32_t tail[8] = {};
+        const int rest = count - x;
+        std::memcpy(tail, source + x, sizeof(std::uint32_t) * rest);
+        const u32x8 pixels = loadPixels(tail);
+        storePixels(tail, colourBlock(channel(pixels, 0), channel(pixels, 8), channel(pixels, 16),
+                                      steps.noiseX + x, steps));
+        std::memcpy(out + x, tail, sizeof(std::uint32_t) * rest);
+    }
+}
+
+} // namespace dp::effects

@@ -1,0 +1,80 @@
+#pragma once
+
+// The row kernels of the fast video effects: planar float rows, eight pixels at a time. Internal to
+// VideoEffects.cpp; see VideoEffects.h for the maths.
+
+#include <cstdint>
+#include <vector>
+
+namespace dp::effects {
+
+// A picture as three planes of floats (blue, green, red; 0…255), each row `stride` floats long.
+struct Planes {
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    std::vector<float> data;
+
+    void resize(int newWidth, int newHeight);
+    float* row(int channel, int y) { return data.data() + (std::size_t(channel) * height + y) * stride; }
+    const float* row(int channel, int y) const
+    {
+        return data.data() + (std::size_t(channel) * height + y) * stride;
+    }
+};
+
+// Splits a row of RGB32 pixels into the three planes.
+void unpackRow(const std::uint32_t* source, int count, float* blue, float* green, float* red);
+
+// out[j] = (a[2j] + a[2j+1] + b[2j] + b[2j+1]) / 4, the last pixel repeated when `count` is odd; `count` inputs.
+void halveRow(const float* a, const float* b, int count, float* out);
+
+// Gaussian weights w[0..radius] (w[0] the centre), normalised over the whole symmetric kernel.
+std::vector<float> gaussianWeights(double sigma, int radius);
+
+// One row blurred horizontally; `padded` holds the row with `radius` repeated edge values before and after it.
+void blurRow(const float* padded, int count, const float* weights, int radius, float* out);
+// One row of a vertical blur: `rows[k]` is the source row at offset k − radius (edges repeated by the caller).
+void blurColumn(const float* const* rows, int count, const float* weights, int radius, float* out);
+
+// Doubles a row: `padded` holds `count` values with the edge values repeated once before and after;
+// out[2i] = ¼ p[i−1] + ¾ p[i], out[2i+1] = ¾ p[i] + ¼ p[i+1]; 2 × count outputs.
+void doubleRow(const float* padded, int count, float* out);
+// out = ¾ near + ¼ far.
+void mixRows(const float* near, const float* far, int count, float* out);
+
+// The per-pixel steps after the blur, for one output row.
+struct ColourSteps {
+    bool saturation = false;
+    bool exposure = false;
+    bool grain = false;
+    // c' = lumaWeight × L + colourWeight × c: saturation s and exposure factor m give m(1 − s) and m·s.
+    float lumaWeight = 0;
+    float colourWeight = 1;
+    float grainOpacity = 0;
+    std::uint32_t noiseX = 0; // the noise coordinates of the row's first pixel
+    std::uint32_t noiseY = 0;
+};
+// From the planes of a blurred row.
+void colourRow(const float* blue, const float* green, const float* red, int count, const ColourSteps& steps,
+               std::uint32_t* out);
+// Straight from RGB32 pixels (no blur).
+void colourRow(const std::uint32_t* source, int count, const ColourSteps& steps, std::uint32_t* out);
+
+// The noise pattern (see VideoEffects.h): identical for the scalar and the vector code.
+inline std::uint32_t noiseHash(std::uint32_t x, std::uint32_t y)
+{
+    std::uint32_t h = x * 0x8DA6B343u + y * 0xD8163841u;
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return h;
+}
+inline float noiseValue(std::uint32_t x, std::uint32_t y)
+{
+    return static_cast<float>(noiseHash(x, y) >> 8) * (1.0f / 16777216.0f);
+}
+
+} // namespace dp::effects

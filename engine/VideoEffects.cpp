@@ -1,0 +1,384 @@
+#include "engine/VideoEffects.h"
+
+#include "engine/EffectKernels.h"
+#include "engine/ParallelRows.h"
+#include "platform/foundation/RandomSource.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace dp {
+
+using effects::Planes;
+
+namespace {
+
+// The blur is computed on a smaller copy of the picture when sigma is large: the picture is averaged down by
+// 2^k (a box of 2^k pixels), blurred there with the sigma that is left, and brought back up by k steps of 2×
+// linear interpolation. The box and the interpolation add variances of (f² − 1)/12 and (f² − 1)/4 (f = 2^k),
+// which the smaller blur leaves out, so that the whole blur keeps the requested sigma. Sigma stays at least
+// kMinimumLevelSigma pixels where it is applied, which keeps the interpolation within about a level of 8 bits
+// of a direct Gaussian.
+//
+// The smaller copies carry a margin of the picture's repeated edges (kLevelMargin pixels at the smallest level,
+// twice as many at each larger one), so that near the edges the result is that of the edge-clamped picture and
+// not of averages of edge pixels.
+constexpr double kMinimumLevelSigma = 2.0;
+constexpr int kLevelMargin = 2;
+
+int blurLevels(double sigma, QSize size)
+{
+    int levels = 0;
+    while (sigma / double(1 << (levels + 1)) >= kMinimumLevelSigma && (size.width() >> (levels + 1)) >= 4
+           && (size.height() >> (levels + 1)) >= 4)
+        ++levels;
+    return levels;
+}
+
+double levelSigma(double sigma, int levels)
+{
+    const double f = double(1 << levels);
+    return std::sqrt(std::max(sigma * sigma - (f * f - 1) / 3, 0.01)) / f;
+}
+
+// The work buffers of one calling thread, kept between frames so that a playing video allocates nothing.
+struct Scratch {
+    std::vector<Planes> levels;
+    Planes temporary;
+};
+
+Scratch& scratch()
+{
+    thread_local Scratch buffers;
+    return buffers;
+}
+
+// The rows of an image that is written by several threads at once: detached once, then addressed directly.
+class PixelRows {
+public:
+    explicit PixelRows(QImage& image) : base_(image.bits()), stride_(image.bytesPerLine()) {}
+    std::uint32_t* operator()(int y) const { return reinterpret_cast<std::uint32_t*>(base_ + stride_ * y); }
+
+private:
+    uchar* base_;
+    qsizetype stride_;
+};
+
+using ChannelRows = std::array<const float*, 3>;
+using RowGetter = std::function<ChannelRows(int y)>;
+
+// One row of the first smaller level: source rows 2(y − margin) and the next, averaged in pairs, with `margin`
+// pixels of repeated edges on both sides. `work` is per thread.
+void halveImageRow(const QImage& image, int margin, int y, int outputs, std::vector<float>& work,
+                   float* const out[3])
+{
+    const int width = image.width();
+    const int padded = 2 * outputs; // source pixels per level row, the edges repeated
+    const int lead = 2 * margin;
+    work.resize(std::size_t(padded) * 6);
+    auto unpack = [&](int sourceY, float* line) {
+        const auto* source =
+            reinterpret_cast<const std::uint32_t*>(image.constScanLine(std::clamp(sourceY, 0, image.height() - 1)));
+        float* planes[3] = {line, line + padded, line + 2 * padded};
+        effects::unpackRow(source, width, planes[0] + lead, planes[1] + lead, planes[2] + lead);
+        for (float* plane : planes) {
+            std::fill_n(plane, lead, plane[lead]);
+            std::fill(plane + lead + width, plane + padded, plane[lead + width - 1]);
+        }
+    };
+    float* first = work.data();
+    float* second = work.data() + 3 * std::size_t(padded);
+    unpack(2 * (y - margin), first);
+    unpack(2 * (y - margin) + 1, second);
+    for (int c = 0; c < 3; ++c)
+        effects::halveRow(first + c * padded, second + c * padded, padded, out[c]);
+}
+
+void halvePlaneRow(const Planes& in, int y, float* const out[3])
+{
+    for (int c = 0; c < 3; ++c)
+        effects::halveRow(in.row(c, 2 * y), in.row(c, std::min(2 * y + 1, in.height - 1)), in.width, out[c]);
+}
+
+void halvePlanes(const Planes& in, Planes& out, ParallelRows* rows)
+{
+    out.resize((in.width + 1) / 2, (in.height + 1) / 2);
+    forRows(rows, out.height, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            float* const targets[3] = {out.row(0, y), out.row(1, y), out.row(2, y)};
+            halvePlaneRow(in, y, targets);
+        }
+    });
+}
+
+struct Kernel {
+    explicit Kernel(double sigma)
+        : radius(std::max(1, static_cast<int>(std::ceil(3 * sigma)))), weights(effects::gaussianWeights(sigma, radius))
+    {
+    }
+    int radius;
+    std::vector<float> weights;
+};
+
+// Blurs one row across, its edges repeated; `padded` is per thread.
+void blurAcross(const float* row, int count, const Kernel& kernel, std::vector<float>& padded, float* out)
+{
+    padded.resize(std::size_t(count) + 2 * std::size_t(kernel.radius));
+    std::fill_n(padded.begin(), kernel.radius, row[0]);
+    std::copy_n(row, count, padded.begin() + kernel.radius);
+    std::fill_n(padded.begin() + kernel.radius + count, kernel.radius, row[count - 1]);
+    effects::blurRow(padded.data(), count, kernel.weights.data(), kernel.radius, out);
+}
+
+// The rows of a plane blurred down the columns, each made when first asked for; a band of rows keeps the last
+// few, since neighbouring output rows ask for the same ones.
+class ColumnBlur {
+public:
+    ColumnBlur(const Planes& across, const Kernel& kernel) : across_(across), kernel_(kernel) {}
+
+    ChannelRows row(int y)
+    {
+        y = std::clamp(y, 0, across_.height - 1);
+        for (Slot& slot : slots_)
+            if (slot.y == y)
+                return slot.rows();
+        Slot& slot = slots_[next_];
+        next_ = (next_ + 1) % slots_.size();
+        slot.y = y;
+        slot.data.resize(std::size_t(across_.stride) * 3);
+        slot.stride = across_.stride;
+        window_.resize(2 * std::size_t(kernel_.radius) + 1);
+        for (int c = 0; c < 3; ++c) {
+            for (int k = -kernel_.radius; k <= kernel_.radius; ++k)
+                window_[std::size_t(k + kernel_.radius)] = across_.row(c, std::clamp(y + k, 0, across_.height - 1));
+            effects::blurColumn(window_.data(), across_.width, kernel_.weights.data(), kernel_.radius,
+                                slot.data.data() + std::size_t(c) * slot.stride);
+        }
+        return slot.rows();
+    }
+
+private:
+    struct Slot {
+        int y = -1;
+        int stride = 0;
+        std::vector<float> data;
+        ChannelRows rows() const
+        {
+            return {data.data(), data.data() + stride, data.data() + 2 * std::size_t(stride)};
+        }
+    };
+    const Planes& across_;
+    const Kernel& kernel_;
+    std::array<Slot, 4> slots_;
+    std::size_t next_ = 0;
+    std::vector<const float*> window_;
+};
+
+// One row brought to twice its size from the rows of the level below (`count` values each): `width` outputs
+// from output column `first` on. `work` is per thread.
+void doubledRow(const RowGetter& level, int count, int y, int first, int width, std::vector<float>& work,
+                float* const out[3])
+{
+    const ChannelRows near = level(y / 2);
+    const ChannelRows far = level(y % 2 == 0 ? y / 2 - 1 : y / 2 + 1);
+    work.resize(std::size_t(count + 2) + std::size_t(2 * count + 16));
+    float* padded = work.data();
+    float* doubled = work.data() + count + 2;
+    for (int c = 0; c < 3; ++c) {
+        effects::mixRows(near[std::size_t(c)], far[std::size_t(c)], count, padded + 1);
+        padded[0] = padded[1];
+        padded[count + 1] = padded[count];
+        effects::doubleRow(padded, count, doubled);
+        std::copy_n(doubled + first, width, out[c]);
+    }
+}
+
+RowGetter storedRows(const Planes& planes)
+{
+    return [&planes](int y) {
+        y = std::clamp(y, 0, planes.height - 1);
+        return ChannelRows{planes.row(0, y), planes.row(1, y), planes.row(2, y)};
+    };
+}
+
+effects::ColourSteps colourSteps(const EffectSteps& steps, const EffectParams& params)
+{
+    effects::ColourSteps colour;
+    colour.saturation = steps.saturation;
+    colour.exposure = steps.exposure;
+    colour.grain = steps.grain;
+    const double gain = steps.exposure ? std::exp2(params.exposure) : 1.0;
+    const double saturation = steps.saturation ? params.saturation : 1.0;
+    colour.lumaWeight = static_cast<float>(gain * (1 - saturation));
+    colour.colourWeight = static_cast<float>(gain * saturation);
+    colour.grainOpacity = static_cast<float>(grainOpacity(params.grain));
+    return colour;
+}
+
+void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colour, GrainOffset offset,
+                   ParallelRows* rows)
+{
+    const int width = image.width();
+    const int height = image.height();
+    Scratch& buffers = scratch();
+    const int levels = blurLevels(sigma, image.size());
+    const PixelRows pixelRow(image);
+    auto colourLine = [&](int y, ChannelRows line) {
+        effects::ColourSteps steps = colour;
+        steps.noiseX = offset.x;
+        steps.noiseY = offset.y + std::uint32_t(y);
+        effects::colourRow(line[0], line[1], line[2], width, steps, pixelRow(y));
+    };
+
+    // The levels between the picture and the smallest one, unblurred; the smallest one blurred across.
+    const int margin = levels == 0 ? 0 : kLevelMargin << levels; // in full-size pixels
+    buffers.levels.resize(std::size_t(levels) + 1);
+    if (levels >= 2) {
+        buffers.levels[1].resize((width + 1) / 2 + margin, (height + 1) / 2 + margin);
+        forRows(rows, buffers.levels[1].height, [&](int begin, int end) {
+            std::vector<float> work;
+            for (int y = begin; y < end; ++y) {
+                Planes& level = buffers.levels[1];
+                float* const targets[3] = {level.row(0, y), level.row(1, y), level.row(2, y)};
+                halveImageRow(image, margin / 2, y, level.width, work, targets);
+            }
+        });
+        for (int level = 2; level < levels; ++level)
+            halvePlanes(buffers.levels[std::size_t(level - 1)], buffers.levels[std::size_t(level)], rows);
+    }
+    const Kernel kernel(levelSigma(sigma, levels));
+    Planes& across = buffers.temporary;
+    if (levels == 0)
+        across.resize(width, height);
+    else if (levels == 1)
+        across.resize((width + 1) / 2 + margin, (height + 1) / 2 + margin);
+    else
+        across.resize((buffers.levels[std::size_t(levels - 1)].width + 1) / 2,
+                      (buffers.levels[std::size_t(levels - 1)].height + 1) / 2);
+    forRows(rows, across.height, [&](int begin, int end) {
+        std::vector<float> line(std::size_t(across.stride) * 3), work, padded;
+        float* const unblurred[3] = {line.data(), line.data() + across.stride, line.data() + 2 * across.stride};
+        for (int y = begin; y < end; ++y) {
+            if (levels == 0)
+                effects::unpackRow(pixelRow(y), width, unblurred[0], unblurred[1], unblurred[2]);
+            else if (levels == 1)
+                halveImageRow(image, margin / 2, y, across.width, work, unblurred);
+            else
+                halvePlaneRow(buffers.levels[std::size_t(levels - 1)], y, unblurred);
+            for (int c = 0; c < 3; ++c)
+                blurAcross(unblurred[c], across.width, kernel, padded, across.row(c, y));
+        }
+    });
+
+    if (levels == 0) {
+        forRows(rows, height, [&](int begin, int end) {
+            ColumnBlur blurred(across, kernel);
+            for (int y = begin; y < end; ++y)
+                colourLine(y, blurred.row(y));
+        });
+        return;
+    }
+
+    // Back up level by level: the smallest level's rows come blurred down the columns as they are needed.
+    auto doubleInto = [&](int level, const Planes& below, const std::function<RowGetter(ColumnBlur&)>& source) {
+        Planes& target = buffers.levels[std::size_t(level)];
+        forRows(rows, target.height, [&](int begin, int end) {
+            ColumnBlur blurred(across, kernel);
+            const RowGetter rowsBelow = source(blurred);
+            std::vector<float> work;
+            for (int y = begin; y < end; ++y) {
+                float* const targets[3] = {target.row(0, y), target.row(1, y), target.row(2, y)};
+                doubledRow(rowsBelow, below.width, y, 0, target.width, work, targets);
+            }
+        });
+    };
+    auto blurredRows = [](ColumnBlur& blurred) -> RowGetter { return [&blurred](int y) { return blurred.row(y); }; };
+    for (int level = levels - 1; level >= 1; --level) {
+        if (level == levels - 1)
+            doubleInto(level, across, blurredRows);
+        else
+            doubleInto(level, buffers.levels[std::size_t(level + 1)],
+                       [&, level](ColumnBlur&) { return storedRows(buffers.levels[std::size_t(level + 1)]); });
+    }
+    const Planes& half = levels == 1 ? across : buffers.levels[1];
+    forRows(rows, height, [&](int begin, int end) {
+        ColumnBlur blurred(across, kernel);
+        const RowGetter rowsBelow = levels == 1 ? blurredRows(blurred) : storedRows(half);
+        std::vector<float> work;
+        std::vector<float> line(std::size_t(width) * 3);
+        float* const targets[3] = {line.data(), line.data() + width, line.data() + 2 * width};
+        for (int y = begin; y < end; ++y) {
+            doubledRow(rowsBelow, half.width, y + margin, margin, width, work, targets);
+            colourLine(y, ChannelRows{targets[0], targets[1], targets[2]});
+        }
+    });
+}
+
+} // namespace
+
+EffectSteps effectSteps(const EffectParams& params)
+{
+    if (params.isNeutral())
+        return {};
+    return {params.blur >= 0.05, std::abs(params.saturation - 1) >= 0.005, params.exposure >= 0.005,
+            params.grain >= 0.005};
+}
+
+double blurSigma(double blur, QSize frameSize)
+{
+    return blur * std::max(frameSize.width(), frameSize.height()) / 1920.0;
+}
+
+double grainOpacity(double grain)
+{
+    return grain * 0.22;
+}
+
+GrainOffset randomGrainOffset(RandomSource& random)
+{
+    const auto x = static_cast<std::uint32_t>(random.below(1024));
+    const auto y = static_cast<std::uint32_t>(random.below(1024));
+    return {x, y};
+}
+
+float grainNoise(std::uint32_t x, std::uint32_t y)
+{
+    return effects::noiseValue(x, y);
+}
+
+void applyVideoEffects(QImage& image, const EffectParams& params, GrainOffset offset, ParallelRows* rows)
+{
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return;
+    const EffectSteps steps = effectSteps(params);
+    if (!steps.any())
+        return;
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+
+    const effects::ColourSteps colour = colourSteps(steps, params);
+    const PixelRows pixelRow(image);
+    if (steps.blur) {
+        blurAndColour(image, blurSigma(params.blur, image.size()), colour, offset, rows);
+        return;
+    }
+    forRows(rows, image.height(), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            effects::ColourSteps line = colour;
+            line.noiseX = offset.x;
+            line.noiseY = offset.y + std::uint32_t(y);
+            std::uint32_t* row = pixelRow(y);
+            effects::colourRow(row, image.width(), line, row);
+        }
+    });
+}
+
+void applyVideoEffects(QImage& image, const EffectParams& params, RandomSource& random, ParallelRows* rows)
+{
+    const GrainOffset offset = effectSteps(params).grain ? randomGrainOffset(random) : GrainOffset{};
+    applyVideoEffects(image, params, offset, rows);
+}
+
+} // namespace dp

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <vector>
+
+namespace dp {
+
+// The shape of a black radial gradient over a whole rectangle. Its alphas are relative to the strongest (which
+// is 1), so that one picture serves every strength of the same gradient.
+struct VignetteShape {
+    QSize size;
+    QPointF startPoint;
+    QPointF endPoint;
+    std::vector<double> locations;
+    std::vector<double> alphas; // of the black colour at each location, relative to the strongest
+
+    friend bool operator==(const VignetteShape&, const VignetteShape&) = default;
+};
+
+// The picture 255 × (relative gradient alpha) at each pixel, one byte per pixel (Format_Grayscale8).
+QImage renderVignette(const VignetteShape& shape);
+
+// Keeps the last few vignette pictures, so that a steady look costs nothing to draw again.
+class VignetteCache {
+public:
+    const QImage& image(const VignetteShape& shape);
+    int renders() const { return renders_; }
+
+private:
+    struct Entry {
+        VignetteShape shape;
+        QImage image;
+    };
+    std::vector<Entry> entries_; // most recently used last
+    int renders_ = 0;
+};
+
+// Several overlays that each cover the whole rectangle (an optional black vignette first, then flat colours with
+// their alphas), fused into one pass over the pixels: out = in × (1 − strength × vignette) × k + add.
+struct FusedOverlay {
+    const QImage* vignette = nullptr; // from renderVignette at the rectangle's size, or none
+    double vignetteStrength = 0;      // the alpha of the vignette's strongest point (0…1)
+    std::vector<QColor> flats;        // each colour with its effective alpha, back to front
+
+    // Applies the overlays to `rect` of an RGB32 or ARGB32_Premultiplied picture (`bits` is its first byte).
+    void apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect, const QRect& clip) const;
+};
+
+} // namespace dp

@@ -1,0 +1,322 @@
+#include "platform/compositor/RasterCompositor.h"
+
+#include "platform/compositor/GradientLayer.h"
+#include "platform/compositor/Layer.h"
+#include "platform/compositor/PlayerLayer.h"
+#include "platform/compositor/TextLayer.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace dp {
+
+namespace {
+
+constexpr double opaqueEnough = 0.999;
+constexpr double invisible = 0.001;
+
+QRect pixelRect(const QRectF& rect)
+{
+    return QRect(QPoint(static_cast<int>(std::lround(rect.left())), static_cast<int>(std::lround(rect.top()))),
+                 QPoint(static_cast<int>(std::lround(rect.right())) - 1,
+                        static_cast<int>(std::lround(rect.bottom())) - 1));
+}
+
+// A layer's rectangle in device pixels (origin top left) from its superlayer's; frames have their origin at the
+// bottom left of the superlayer.
+QRectF deviceRect(const Layer& layer, const QRectF& parentRect, double scale)
+{
+    const QRectF frame = layer.frame();
+    return QRectF(parentRect.left() + frame.x() * scale, parentRect.bottom() - (frame.y() + frame.height()) * scale,
+                  frame.width() * scale, frame.height() * scale);
+}
+
+bool coversSuperlayer(const Layer& layer)
+{
+    const Layer* parent = layer.superlayer();
+    return parent && layer.frame() == parent->bounds() && layer.sublayers().empty() && !layer.isHidden();
+}
+
+} // namespace
+
+struct RasterCompositor::Canvas {
+    QImage& image;
+    uchar* bits;
+    QPainter painter;
+    QRect clip;
+
+    Canvas(QImage& target, uchar* firstByte) : image(target), bits(firstByte), painter(&target), clip(target.rect()) {}
+};
+
+void RasterCompositor::compose(Layer& root, QImage& target, double scale, const QImage& behind)
+{
+    ++frames_;
+    scale_ = scale;
+    for (auto it = texts_.begin(); it != texts_.end();)
+        it = it->second.layer.expired() ? texts_.erase(it) : std::next(it);
+
+    uchar* bits = target.bits();
+    const QRectF whole(QPointF(0, 0), QSizeF(target.size()));
+    const QRectF rootRect = deviceRect(root, whole, scale);
+    Canvas canvas(target, bits);
+    if (!coversOpaquely(root, rootRect) || !rootRect.contains(whole)) {
+        canvas.painter.setCompositionMode(QPainter::CompositionMode_Source);
+        if (!behind.isNull())
+            canvas.painter.drawImage(whole, behind);
+        else
+            canvas.painter.fillRect(whole, target.hasAlphaChannel() ? QColor(Qt::transparent) : QColor(Qt::black));
+        canvas.painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    drawLayer(root, canvas, whole);
+}
+
+void RasterCompositor::drawLayer(Layer& layer, Canvas& canvas, const QRectF& parentRect)
+{
+    if (layer.isHidden())
+        return;
+    const double opacity = std::clamp(layer.presentationOpacity(), 0.0, 1.0);
+    if (opacity < invisible)
+        return;
+    const QRectF rect = deviceRect(layer, parentRect, scale_);
+    if (opacity >= opaqueEnough || layer.sublayers().empty()) {
+        drawContentAndSublayers(layer, canvas, rect, opacity);
+        return;
+    }
+    // A translucent layer with sublayers is drawn as one picture, then blended.
+    const QRect area = pixelRect(rect) & canvas.clip;
+    if (area.isEmpty())
+        return;
+    QImage& buffer = groupBuffer(groupDepth_, area.size());
+    buffer.fill(Qt::transparent);
+    {
+        ++groupDepth_;
+        Canvas group(buffer, buffer.bits());
+        drawContentAndSublayers(layer, group, rect.translated(-area.topLeft()), 1.0);
+        --groupDepth_;
+    }
+    canvas.painter.setOpacity(opacity);
+    canvas.painter.drawImage(area.topLeft(), buffer, QRect(QPoint(0, 0), area.size()));
+    canvas.painter.setOpacity(1.0);
+}
+
+QImage& RasterCompositor::groupBuffer(std::size_t depth, QSize size)
+{
+    if (groupBuffers_.size() <= depth)
+        groupBuffers_.resize(depth + 1);
+    QImage& buffer = groupBuffers_[depth];
+    if (buffer.width() < size.width() || buffer.height() < size.height())
+        buffer = QImage(size.expandedTo(buffer.size()), QImage::Format_ARGB32_Premultiplied);
+    return buffer;
+}
+
+bool RasterCompositor::coversOpaquely(const Layer& layer, const QRectF& rect) const
+{
+    if (layer.isHidden() || layer.presentationOpacity() < opaqueEnough || rect.isEmpty())
+        return false;
+    if (layer.presentationBackgroundColor().alpha() == 255)
+        return true;
+    if (layer.kind() == LayerKind::player) {
+        const auto& player = static_cast<const PlayerLayer&>(layer).player();
+        const auto frame = player ? player->currentFrame() : nullptr;
+        return frame && !frame->image.hasAlphaChannel() && frame->placement.topLeft() == QPoint(0, 0) &&
+               frame->placement.size() == frame->image.size() &&
+               std::abs(frame->image.width() - rect.width()) < 1 && std::abs(frame->image.height() - rect.height()) < 1;
+    }
+    for (const auto& sublayer : layer.sublayers()) {
+        if (sublayer->frame() == layer.bounds() && coversOpaquely(*sublayer, rect))
+            return true;
+    }
+    return false;
+}
+
+void RasterCompositor::drawContentAndSublayers(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity)
+{
+    const auto& sublayers = layer.sublayers();
+    // Skip everything under the topmost sublayer that covers this layer opaquely.
+    std::size_t first = 0;
+    bool covered = false;
+    for (std::size_t i = sublayers.size(); i-- > 0;) {
+        if (sublayers[i]->frame() == layer.bounds() && coversOpaquely(*sublayers[i], rect)) {
+            first = i;
+            covered = true;
+            break;
+        }
+    }
+    if (!covered)
+        drawContent(layer, canvas, rect, opacity);
+    if (sublayers.empty())
+        return;
+
+    const QRect savedClip = canvas.clip;
+    if (layer.masksToBounds()) {
+        canvas.clip &= pixelRect(rect);
+        canvas.painter.setClipRect(canvas.clip);
+    }
+    // Sublayers may be added or removed while drawing runs nothing; iterate over a copy all the same.
+    const std::vector<std::shared_ptr<Layer>> children(sublayers.begin() + static_cast<std::ptrdiff_t>(first),
+                                                       sublayers.end());
+    for (std::size_t i = 0; i < children.size();) {
+        if (const std::size_t fused = drawOverlayRun(layer, first + i, canvas, rect)) {
+            i += fused;
+            continue;
+        }
+        drawLayer(*children[i], canvas, rect);
+        ++i;
+    }
+    if (layer.masksToBounds()) {
+        canvas.clip = savedClip;
+        canvas.painter.setClipRect(canvas.clip);
+        if (canvas.clip == canvas.image.rect())
+            canvas.painter.setClipping(false);
+    }
+}
+
+std::size_t RasterCompositor::drawOverlayRun(Layer& parent, std::size_t first, Canvas& canvas, const QRectF& rect)
+{
+    const auto& sublayers = parent.sublayers();
+    FusedOverlay overlay;
+    const QImage* vignette = nullptr;
+    std::size_t count = 0;
+    for (std::size_t i = first; i < sublayers.size(); ++i) {
+        const Layer& layer = *sublayers[i];
+        if (!coversSuperlayer(layer))
+            break;
+        const double opacity = std::clamp(layer.presentationOpacity(), 0.0, 1.0);
+        if (layer.kind() == LayerKind::radialGradient && count == 0) {
+            const auto& gradient = static_cast<const GradientLayer&>(layer);
+            const auto colours = gradient.presentationColors();
+            const bool black = std::all_of(colours.begin(), colours.end(), [](const QColor& c) {
+                return c.alpha() == 0 || (c.red() == 0 && c.green() == 0 && c.blue() == 0);
+            });
+            if (!black)
+                break;
+            VignetteShape shape;
+            shape.size = pixelRect(rect).size();
+            shape.startPoint = gradient.startPoint();
+            shape.endPoint = gradient.endPoint();
+            shape.locations = gradient.locations();
+            double strongest = 0;
+            for (const QColor& colour : colours)
+                strongest = std::max(strongest, colour.alphaF() * opacity);
+            for (const QColor& colour : colours) {
+                // Rounded to 1/1024 so that a gradient whose strength alone changes finds its cached picture.
+                const double relative = strongest > 0 ? colour.alphaF() * opacity / strongest : 0.0;
+                shape.alphas.push_back(std::round(relative * 1024.0) / 1024.0);
+            }
+            if (strongest > 0 && !shape.size.isEmpty()) {
+                vignette = &vignettes_.image(shape);
+                overlay.vignetteStrength = strongest;
+            }
+        } else if (layer.kind() == LayerKind::plain) {
+            QColor colour = layer.presentationBackgroundColor();
+            colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
+            if (colour.alpha() > 0)
+                overlay.flats.push_back(colour);
+        } else {
+            break;
+        }
+        ++count;
+    }
+    if (count == 0)
+        return 0;
+    if (!vignette && overlay.flats.empty())
+        return count;
+    overlay.vignette = vignette;
+    overlay.apply(canvas.bits, canvas.image.bytesPerLine(), pixelRect(rect), canvas.clip);
+    return count;
+}
+
+void RasterCompositor::drawContent(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity)
+{
+    QColor background = layer.presentationBackgroundColor();
+    if (background.alpha() > 0) {
+        background.setAlphaF(static_cast<float>(background.alphaF() * opacity));
+        canvas.painter.fillRect(pixelRect(rect), background);
+    }
+    switch (layer.kind()) {
+    case LayerKind::plain:
+        break;
+    case LayerKind::radialGradient: {
+        // Only reached for a gradient that does not cover its superlayer or is not black: drawn by QPainter.
+        const auto& gradient = static_cast<const GradientLayer&>(layer);
+        const auto colours = gradient.presentationColors();
+        if (colours.empty())
+            break;
+        const QPointF centre(gradient.startPoint().x() * rect.width(), (1 - gradient.startPoint().y()) * rect.height());
+        const double radiusX = std::max(std::abs(gradient.endPoint().x() - gradient.startPoint().x()) * rect.width(), 1e-3);
+        const double radiusY = std::max(std::abs(gradient.endPoint().y() - gradient.startPoint().y()) * rect.height(), 1e-3);
+        QRadialGradient brush(QPointF(0, 0), 1.0);
+        const auto& locations = gradient.locations();
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const double at = i < locations.size() ? locations[i]
+                                                   : (colours.size() > 1 ? double(i) / double(colours.size() - 1) : 0);
+            brush.setColorAt(std::clamp(at, 0.0, 1.0), colours[i]);
+        }
+        canvas.painter.save();
+        canvas.painter.setOpacity(opacity);
+        canvas.painter.setClipRect(pixelRect(rect) & canvas.clip);
+        canvas.painter.translate(rect.topLeft() + centre);
+        canvas.painter.scale(radiusX, radiusY);
+        const double extent = std::max(rect.width() / radiusX, rect.height() / radiusY) * 2 + 2;
+        canvas.painter.fillRect(QRectF(-extent, -extent, 2 * extent, 2 * extent), brush);
+        canvas.painter.restore();
+        break;
+    }
+    case LayerKind::text:
+        drawText(layer, canvas, rect, opacity);
+        break;
+    case LayerKind::player:
+        drawPlayer(layer, canvas, rect, opacity);
+        break;
+    }
+}
+
+void RasterCompositor::drawText(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity)
+{
+    const auto& text = static_cast<const TextLayer&>(layer);
+    const QSize size = pixelRect(rect).size();
+    TextEntry& entry = texts_[&layer];
+    if (entry.layer.lock().get() != &layer || entry.version != text.contentVersion() || entry.size != size ||
+        entry.scale != scale_) {
+        entry.layer = layer.weak_from_this();
+        entry.version = text.contentVersion();
+        entry.size = size;
+        entry.scale = scale_;
+        entry.picture = renderTextPicture(text, size, scale_);
+        ++textRenders_;
+    }
+    const QRect area = pixelRect(rect);
+    canvas.painter.setOpacity(opacity);
+    canvas.painter.drawImage(area.topLeft() - QPoint(entry.picture.margin, entry.picture.margin), entry.picture.image);
+    canvas.painter.setOpacity(1.0);
+}
+
+void RasterCompositor::drawPlayer(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity)
+{
+    auto& playerLayer = static_cast<PlayerLayer&>(layer);
+    const QRect area = pixelRect(rect);
+    // The player is told the pixels the layer really covers, so it scales its frames to exactly that.
+    playerLayer.setPixelSize(area.size());
+    const auto& player = playerLayer.player();
+    const auto frame = player ? player->currentFrame() : nullptr;
+    if (!frame || frame->image.isNull())
+        return;
+    canvas.painter.setOpacity(opacity);
+    const QRect placement = frame->placement.isValid() ? frame->placement : QRect(QPoint(0, 0), frame->image.size());
+    if (placement.size() == frame->image.size() && frame->image.size().width() <= area.width() &&
+        frame->image.size().height() <= area.height()) {
+        canvas.painter.drawImage(area.topLeft() + placement.topLeft(), frame->image);
+    } else {
+        // A frame made for another size (the layer was just resized): stretch it over its place until the next.
+        const QSize asked = playerLayer.pixelSize();
+        const double sx = asked.width() > 0 ? double(area.width()) / asked.width() : 1.0;
+        const double sy = asked.height() > 0 ? double(area.height()) / asked.height() : 1.0;
+        const QRectF target(area.left() + placement.left() * sx, area.top() + placement.top() * sy,
+                            placement.width() * sx, placement.height() * sy);
+        canvas.painter.drawImage(target, frame->image);
+    }
+    canvas.painter.setOpacity(1.0);
+}
+
+} // namespace dp

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/compositor/OverlayPass.h"
+#include "platform/compositor/TextPicture.h"
+
+#include <QImage>
+#include <QRectF>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace dp {
+
+class Layer;
+
+// Draws a layer tree, as it is on screen now (presentation values), into a picture of device pixels.
+// Overlays that cover their superlayer (a black vignette, flat tints and dims) are fused into one pass; what an
+// opaque layer covers is not drawn; vignette and text pictures are kept until their inputs change.
+class RasterCompositor {
+public:
+    // `target` is RGB32 or ARGB32_Premultiplied; `scale` is device pixels per point. `behind` is what shows where
+    // the tree draws nothing: when null, transparency for a picture with alpha, else black.
+    void compose(Layer& root, QImage& target, double scale, const QImage& behind = QImage());
+
+    int composedFrames() const { return frames_; }
+    int vignetteRenders() const { return vignettes_.renders(); }
+    int textRenders() const { return textRenders_; }
+
+private:
+    struct Canvas;
+    void drawLayer(Layer& layer, Canvas& canvas, const QRectF& parentRect);
+    void drawContentAndSublayers(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity);
+    void drawContent(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity);
+    void drawText(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity);
+    void drawPlayer(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity);
+    // Fuses the overlays starting at `first`; gives how many it drew (0 when the layer there is no overlay).
+    std::size_t drawOverlayRun(Layer& parent, std::size_t first, Canvas& canvas, const QRectF& rect);
+    bool coversOpaquely(const Layer& layer, const QRectF& rect) const;
+    QImage& groupBuffer(std::size_t depth, QSize size);
+
+    struct TextEntry {
+        std::weak_ptr<const Layer> layer;
+        quint64 version = 0;
+        QSize size;
+        double scale = 0;
+        TextPicture picture;
+    };
+
+    double scale_ = 1;
+    int frames_ = 0;
+    int textRenders_ = 0;
+    std::size_t groupDepth_ = 0;
+    VignetteCache vignettes_;
+    std::map<const Layer*, TextEntry> texts_;
+    std::vector<QImage> groupBuffers_;
+};
+
+} // namespace dp

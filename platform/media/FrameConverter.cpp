@@ -1,0 +1,92 @@
+#include "platform/media/FrameConverter.h"
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
+namespace dp::media::ffmpeg {
+
+namespace {
+
+// The deprecated full-range formats, as their plain formats plus a full-range flag.
+AVPixelFormat plainFormat(AVPixelFormat format, bool& fullRange)
+{
+    switch (format) {
+    case AV_PIX_FMT_YUVJ420P: fullRange = true; return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P: fullRange = true; return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P: fullRange = true; return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P: fullRange = true; return AV_PIX_FMT_YUV440P;
+    default: return format;
+    }
+}
+
+int colourMatrix(const AVFrame& frame)
+{
+    switch (frame.colorspace) {
+    case AVCOL_SPC_BT709: return SWS_CS_ITU709;
+    case AVCOL_SPC_FCC: return SWS_CS_FCC;
+    case AVCOL_SPC_BT470BG:
+    case AVCOL_SPC_SMPTE170M: return SWS_CS_ITU601;
+    case AVCOL_SPC_SMPTE240M: return SWS_CS_SMPTE240M;
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL: return SWS_CS_BT2020;
+    default: return frame.height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601; // untagged: HD or SD by size
+    }
+}
+
+} // namespace
+
+FramePlan FrameConverter::plan(const AVFrame& frame, const QTransform& orientation, QSize outputSize,
+                               VideoGravity gravity)
+{
+    QSize alignment(1, 1);
+    if (const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format)))
+        alignment = QSize(1 << descriptor->log2_chroma_w, 1 << descriptor->log2_chroma_h);
+    return planFrame(QSize(frame.width, frame.height), orientation, outputSize, gravity, alignment);
+}
+
+QImage FrameConverter::convert(const AVFrame& frame, const FramePlan& plan)
+{
+    if (frame.width <= 0 || frame.height <= 0 || plan.scaledSize.isEmpty() || plan.sourceCrop.isEmpty())
+        return {};
+    FramePtr cropped = referenceTo(frame);
+    if (!cropped)
+        return {};
+    cropped->crop_left = static_cast<std::size_t>(plan.sourceCrop.left());
+    cropped->crop_top = static_cast<std::size_t>(plan.sourceCrop.top());
+    cropped->crop_right = static_cast<std::size_t>(frame.width - plan.sourceCrop.right() - 1);
+    cropped->crop_bottom = static_cast<std::size_t>(frame.height - plan.sourceCrop.bottom() - 1);
+    if (av_frame_apply_cropping(cropped.get(), AV_FRAME_CROP_UNALIGNED) < 0)
+        return {};
+
+    bool fullRange = frame.color_range == AVCOL_RANGE_JPEG;
+    const AVPixelFormat source = plainFormat(static_cast<AVPixelFormat>(frame.format), fullRange);
+    const bool sameSize = cropped->width == plan.scaledSize.width() && cropped->height == plan.scaledSize.height();
+    scaler_.reset(sws_getCachedContext(scaler_.release(), cropped->width, cropped->height, source,
+                                       plan.scaledSize.width(), plan.scaledSize.height(), AV_PIX_FMT_BGRA,
+                                       sameSize ? SWS_POINT : SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!scaler_)
+        return {};
+    const int matrix = colourMatrix(frame);
+    if (scaler_.get() != configuredScaler_ || matrix != matrix_ || fullRange != fullRange_) {
+        sws_setColorspaceDetails(scaler_.get(), sws_getCoefficients(matrix), fullRange ? 1 : 0,
+                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+        configuredScaler_ = scaler_.get();
+        matrix_ = matrix;
+        fullRange_ = fullRange;
+    }
+
+    QImage image(plan.scaledSize, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    uint8_t* const destination[4] = {image.bits(), nullptr, nullptr, nullptr};
+    const int destinationStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
+    if (sws_scale(scaler_.get(), cropped->data, cropped->linesize, 0, cropped->height, destination,
+                  destinationStride) <= 0)
+        return {};
+    if (!plan.turn.isIdentity())
+        image = image.transformed(plan.turn);
+    return image;
+}
+
+} // namespace dp::media::ffmpeg

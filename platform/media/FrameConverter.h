@@ -1,0 +1,30 @@
+#pragma once
+
+// Converts decoded pictures to upright BGRA images with swscale. Internal to the FFmpeg adapter.
+
+#include "platform/media/FfmpegSupport.h"
+#include "platform/media/FrameGeometry.h"
+
+#include <QImage>
+
+namespace dp::media::ffmpeg {
+
+class FrameConverter {
+public:
+    // The plan for a decoded picture (its chroma grid taken from its pixel format).
+    static FramePlan plan(const AVFrame& frame, const QTransform& orientation, QSize outputSize,
+                          VideoGravity gravity);
+
+    // Crops, scales and converts in one swscale pass straight into a QImage::Format_RGB32 image, then turns it
+    // upright. A null image when the picture can't be converted.
+    QImage convert(const AVFrame& frame, const FramePlan& plan);
+
+private:
+    ScalerPtr scaler_;
+    // The colour settings the scaler was last given (setting them rebuilds its tables).
+    const SwsContext* configuredScaler_ = nullptr;
+    int matrix_ = -1;
+    bool fullRange_ = false;
+};
+
+} // namespace dp::media::ffmpeg

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QtGlobal>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace dp {
+
+// Modifier flags of a hot key, in the classic desktop modifier bits.
+enum HotKeyModifier : quint32 {
+    hotKeyCommand = 0x0100, // Super
+    hotKeyOption = 0x0800,  // Alt
+    hotKeyControl = 0x1000,
+};
+
+// A key combination: the key as an X keysym (the key producing that symbol in the active keyboard map) and
+// HotKeyModifier flags.
+struct HotKeyCombination {
+    quint32 keysym = 0;
+    quint32 modifiers = 0;
+
+    friend bool operator==(const HotKeyCombination&, const HotKeyCombination&) = default;
+};
+
+// The identifier a registration is given back with when its combination is pressed.
+struct HotKeyID {
+    quint32 signature = 0;
+    quint32 id = 0;
+
+    friend bool operator==(const HotKeyID&, const HotKeyID&) = default;
+};
+
+// What registerHotKey hands back, to release the registration with.
+using HotKeyRef = quint64;
+
+// Key combinations that reach the program whichever window has the keyboard. Main thread only; presses are
+// delivered on the main thread.
+class GlobalHotKeys {
+public:
+    using PressedHandler = std::function<void(HotKeyID)>;
+
+    virtual ~GlobalHotKeys() = default;
+
+    // Claims the combination for the whole desktop session. Nothing when it can't be had: another program holds
+    // it, this program registered it already, or no key of the keyboard produces the keysym.
+    virtual std::optional<HotKeyRef> registerHotKey(HotKeyCombination combination, HotKeyID id) = 0;
+    virtual void unregisterHotKey(HotKeyRef ref) = 0;
+    // Replaces the handler that every press of a registered combination is given to.
+    virtual void setPressedHandler(PressedHandler handler) = 0;
+};
+
+// Hot keys for tests: combinations listed in `heldElsewhere` can't be registered; press() plays a press.
+class FakeGlobalHotKeys final : public GlobalHotKeys {
+public:
+    struct Registration {
+        HotKeyCombination combination;
+        HotKeyID id;
+    };
+
+    std::vector<HotKeyCombination> heldElsewhere;
+    std::map<HotKeyRef, Registration> registrations;
+    int handlerChanges = 0;
+
+    std::optional<HotKeyRef> registerHotKey(HotKeyCombination combination, HotKeyID id) override
+    {
+        for (const HotKeyCombination& held : heldElsewhere) {
+            if (held == combination)
+                return std::nullopt;
+        }
+        for (const auto& [ref, registration] : registrations) {
+            if (registration.combination == combination)
+                return std::nullopt;
+        }
+        registrations[++lastRef_] = Registration{combination, id};
+        return lastRef_;
+    }
+    void unregisterHotKey(HotKeyRef ref) override { registrations.erase(ref); }
+    void setPressedHandler(PressedHandler handler) override
+    {
+        handler_ = std::move(handler);
+        ++handlerChanges;
+    }
+
+    // Presses a combination: its registration's ID goes to the handler. False when nothing holds it here.
+    bool press(HotKeyCombination combination) const
+    {
+        for (const auto& [ref, registration] : registrations) {
+            if (registration.combination == combination && handler_) {
+                handler_(registration.id);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Delivers an ID as if the desktop had sent it, registered or not.
+    void deliver(HotKeyID id) const
+    {
+        if (handler_)
+            handler_(id);
+    }
+
+private:
+    PressedHandler handler_;
+    HotKeyRef lastRef_ = 0;
+};
+
+} // namespace dp

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/x11/GlobalHotKeys.h"
+#include "platform/x11/KeyRepeatFilter.h"
+
+#include <QByteArray>
+#include <QObject>
+
+struct xcb_connection_t;
+class QSocketNotifier;
+
+namespace dp {
+
+// Global hot keys as passive key grabs on the root window of an X display, each combination also grabbed with
+// CapsLock and NumLock on. The display's events are read when its connection has data; presses go to the
+// handler on the main thread. A held key's repeats are not presses.
+class XcbGlobalHotKeys final : public QObject, public GlobalHotKeys {
+    Q_OBJECT
+public:
+    // Connects to `displayName` (the environment's DISPLAY when empty). Without a display nothing registers.
+    explicit XcbGlobalHotKeys(const QByteArray& displayName = QByteArray(), QObject* parent = nullptr);
+    ~XcbGlobalHotKeys() override;
+
+    bool isConnected() const { return connection_ != nullptr; }
+
+    std::optional<HotKeyRef> registerHotKey(HotKeyCombination combination, HotKeyID id) override;
+    void unregisterHotKey(HotKeyRef ref) override;
+    void setPressedHandler(PressedHandler handler) override { handler_ = std::move(handler); }
+
+private:
+    struct Grab {
+        HotKeyCombination combination;
+        HotKeyID id;
+        std::vector<quint8> keycodes;
+        quint16 modifiers = 0;
+        std::vector<quint16> lockVariants;
+    };
+    struct KeyboardMap;
+
+    KeyboardMap keyboardMap() const;
+    quint16 numLockMask(const KeyboardMap& map) const;
+    void ungrab(const Grab& grab);
+    void readEvents();
+    void readEventsSoon();
+
+    xcb_connection_t* connection_ = nullptr;
+    quint32 root_ = 0;
+    QSocketNotifier* notifier_ = nullptr;
+    std::map<HotKeyRef, Grab> grabs_;
+    HotKeyRef lastRef_ = 0;
+    quint16 ignoredModifiers_ = 0;
+    PressedHandler handler_;
+    KeyRepeatFilter repeats_;
+};
+
+} // namespace dp

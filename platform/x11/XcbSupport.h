@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace dp::x11 {
+
+// The X connection of the Qt application, or null when Qt does not run on X.
+xcb_connection_t* connection();
+xcb_window_t rootWindow(xcb_connection_t* connection);
+xcb_atom_t atom(xcb_connection_t* connection, const char* name);
+
+// A reply that frees itself.
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template <typename T>
+Reply<T> reply(T* value)
+{
+    return Reply<T>(value, &std::free);
+}
+
+// The 32-bit values of a property (atoms, windows, cardinals); empty when absent.
+std::vector<quint32> cardinals(xcb_connection_t* connection, xcb_get_property_cookie_t cookie);
+xcb_get_property_cookie_t requestProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                                          quint32 longs = 1024);
+// Whether some client owns the compositing manager selection of the first screen.
+bool compositingManagerRuns(xcb_connection_t* connection);
+
+} // namespace dp::x11

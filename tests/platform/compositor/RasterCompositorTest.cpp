@@ -1,0 +1,221 @@
+#include "platform/compositor/AnimationClock.h"
+#include "platform/compositor/GradientLayer.h"
+#include "platform/compositor/Layer.h"
+#include "platform/compositor/PlayerLayer.h"
+#include "platform/compositor/RasterCompositor.h"
+#include "platform/compositor/TextLayer.h"
+#include "platform/media/FakeMedia.h"
+
+#include <gtest/gtest.h>
+
+namespace dp {
+namespace {
+
+// A stage like the wallpaper's: a solid picture under a vignette, a tint and a dim layer, at 2 device pixels
+// per point.
+class RasterCompositorTest : public ::testing::Test {
+protected:
+    static constexpr double scale = 2.0;
+
+    RasterCompositorTest()
+    {
+        const QRectF bounds(0, 0, 200, 100);
+        root->setFrame(bounds);
+        for (const auto& layer : {picture, std::shared_ptr<Layer>(vignette), tint, dim}) {
+            layer->setFrame(bounds);
+            root->addSublayer(layer);
+        }
+        picture->setBackgroundColor(QColor(200, 120, 40));
+        vignette->setStartPoint(QPointF(0.5, 0.5));
+        vignette->setEndPoint(QPointF(1.08, 1.08));
+        vignette->setLocations({0, 0.55, 1});
+        vignette->setColors({QColor(0, 0, 0, 0), QColor(0, 0, 0, 0), QColor(0, 0, 0, 0)});
+        target.fill(Qt::magenta);
+    }
+
+    void setVignette(double v)
+    {
+        vignette->setColors({QColor(0, 0, 0, 0), QColor::fromRgbF(0, 0, 0, float(0.25 * v)),
+                             QColor::fromRgbF(0, 0, 0, float(0.92 * v))});
+    }
+
+    QColor compose(QPoint at = QPoint(200, 100))
+    {
+        compositor.compose(*root, target, scale);
+        return target.pixelColor(at);
+    }
+
+    ManualAnimationClock clock;
+    std::shared_ptr<Layer> root = Layer::make(clock);
+    std::shared_ptr<Layer> picture = Layer::make(clock);
+    std::shared_ptr<GradientLayer> vignette = GradientLayer::make(clock);
+    std::shared_ptr<Layer> tint = Layer::make(clock);
+    std::shared_ptr<Layer> dim = Layer::make(clock);
+    QImage target{QSize(400, 200), QImage::Format_RGB32};
+    RasterCompositor compositor;
+};
+
+TEST_F(RasterCompositorTest, TintAndDimGiveTheComputedColour)
+{
+    struct Case {
+        QColor tint;
+        double tintAlpha;
+        double dim;
+    };
+    for (const Case c : {Case{Qt::black, 0, 0}, Case{QColor(0, 0, 255), 0.25, 0}, Case{Qt::black, 0, 0.2},
+                         Case{QColor(58, 21, 0), 0.25, 0.2}, Case{Qt::white, 1.0, 0.5}}) {
+        QColor colour = c.tint;
+        colour.setAlphaF(float(c.tintAlpha));
+        tint->setBackgroundColor(colour);
+        dim->setBackgroundColor(Qt::black);
+        dim->setOpacity(c.dim);
+        const QColor shown = compose();
+        const auto expected = [&](int base, int tinted) {
+            return (base * (1 - c.tintAlpha) + tinted * c.tintAlpha) * (1 - c.dim);
+        };
+        EXPECT_NEAR(shown.red(), expected(200, c.tint.red()), 1.5) << c.tintAlpha << " " << c.dim;
+        EXPECT_NEAR(shown.green(), expected(120, c.tint.green()), 1.5);
+        EXPECT_NEAR(shown.blue(), expected(40, c.tint.blue()), 1.5);
+    }
+}
+
+TEST_F(RasterCompositorTest, VignetteDarkensTheCornersAndNotTheCentre)
+{
+    setVignette(1.0);
+    const QColor centre = compose(QPoint(200, 100));
+    const QColor corner = target.pixelColor(0, 0);
+    const QColor otherCorner = target.pixelColor(399, 199);
+    EXPECT_EQ(centre, QColor(200, 120, 40));
+    // Beyond the ellipse the black is 0.92 opaque.
+    EXPECT_NEAR(corner.red(), 200 * 0.08, 1.5);
+    EXPECT_NEAR(otherCorner.red(), 200 * 0.08, 1.5);
+    const QColor edge = target.pixelColor(0, 100);
+    EXPECT_LT(edge.red(), centre.red());
+    EXPECT_GT(edge.red(), corner.red());
+}
+
+TEST_F(RasterCompositorTest, VignetteAndTextPicturesAreKeptUntilTheirInputsChange)
+{
+    auto text = TextLayer::make(clock);
+    text->setFrame(QRectF(10, 10, 150, 40));
+    text->setString(QStringLiteral("12:00"));
+    text->setShadowOpacity(0.45);
+    text->setShadowRadius(12);
+    root->addSublayer(text);
+    setVignette(0.5);
+    for (int i = 0; i < 3; ++i)
+        compose();
+    EXPECT_EQ(compositor.vignetteRenders(), 1);
+    EXPECT_EQ(compositor.textRenders(), 1);
+    setVignette(0.6); // the same shape, stronger: the same picture
+    text->setString(QStringLiteral("12:01"));
+    compose();
+    EXPECT_EQ(compositor.vignetteRenders(), 1);
+    EXPECT_EQ(compositor.textRenders(), 2);
+    vignette->setEndPoint(QPointF(1.2, 1.2));
+    compose();
+    EXPECT_EQ(compositor.vignetteRenders(), 2);
+}
+
+TEST_F(RasterCompositorTest, TextIsDrawnInsideItsFrameWithASoftShadow)
+{
+    picture->setBackgroundColor(QColor(40, 40, 200));
+    auto text = TextLayer::make(clock);
+    // Bottom-left origin: the frame's top is 100 − 60 − 30 = 10 points from the top.
+    text->setFrame(QRectF(100, 60, 90, 30));
+    text->setString(QStringLiteral("88"));
+    text->setFontSize(24);
+    text->setAlignment(TextAlignment::right);
+    text->setShadowOpacity(0.45);
+    text->setShadowRadius(4);
+    root->addSublayer(text);
+    compose();
+    int white = 0;
+    int darker = 0;
+    for (int y = 0; y < target.height(); ++y) {
+        for (int x = 0; x < target.width(); ++x) {
+            const QColor pixel = target.pixelColor(x, y);
+            if (pixel.red() > 200 && pixel.green() > 200) {
+                ++white;
+                EXPECT_TRUE(QRect(200, 20, 180, 60).contains(x, y)) << x << "," << y;
+            } else if (pixel.blue() < 195) {
+                ++darker;
+            }
+        }
+    }
+    EXPECT_GT(white, 50);
+    EXPECT_GT(darker, 50); // the shadow
+}
+
+TEST_F(RasterCompositorTest, TranslucentGroupBlendsOverWhatIsBehind)
+{
+    auto stage = Layer::make(clock);
+    stage->setFrame(root->bounds());
+    const auto children = root->sublayers();
+    for (const auto& child : children)
+        stage->addSublayer(child);
+    root->addSublayer(stage);
+    stage->setOpacity(0.5);
+    QImage behind(target.size(), QImage::Format_RGB32);
+    behind.fill(QColor(0, 200, 0));
+    compositor.compose(*root, target, scale, behind);
+    const QColor shown = target.pixelColor(10, 10);
+    EXPECT_NEAR(shown.red(), 100, 1.5);
+    EXPECT_NEAR(shown.green(), 160, 1.5);
+    EXPECT_NEAR(shown.blue(), 20, 1.5);
+
+    stage->setOpacity(0);
+    compositor.compose(*root, target, scale, behind);
+    EXPECT_EQ(target.pixelColor(10, 10), QColor(0, 200, 0));
+}
+
+TEST_F(RasterCompositorTest, NothingBehindIsTransparentWithAlphaAndBlackWithout)
+{
+    root->setOpacity(0);
+    QImage withAlpha(target.size(), QImage::Format_ARGB32_Premultiplied);
+    withAlpha.fill(Qt::white);
+    compositor.compose(*root, withAlpha, scale);
+    EXPECT_EQ(withAlpha.pixelColor(5, 5).alpha(), 0);
+    compose();
+    EXPECT_EQ(target.pixelColor(5, 5), QColor(Qt::black));
+}
+
+TEST_F(RasterCompositorTest, DimOverTransparencyKeepsPremultipliedAlpha)
+{
+    picture->setHidden(true);
+    dim->setBackgroundColor(Qt::black);
+    dim->setOpacity(0.5);
+    QImage withAlpha(target.size(), QImage::Format_ARGB32_Premultiplied);
+    compositor.compose(*root, withAlpha, scale);
+    const QRgb pixel = withAlpha.pixel(100, 100);
+    EXPECT_NEAR(qAlpha(pixel), 128, 1);
+    EXPECT_EQ(qRed(pixel), 0);
+}
+
+TEST_F(RasterCompositorTest, PlayerFramesAreDrawnAtTheirPlacementAndTheLayerTellsThePlayerItsPixels)
+{
+    auto player = std::make_shared<media::FakeQueuePlayer>();
+    auto layer = PlayerLayer::make(clock);
+    layer->setContentsScale(scale);
+    layer->setVideoGravity(media::VideoGravity::resizeAspect);
+    layer->setFrame(root->bounds());
+    layer->setPlayer(player);
+    EXPECT_EQ(player->outputSize, QSize(400, 200));
+    EXPECT_EQ(player->gravity, media::VideoGravity::resizeAspect);
+    picture->setBackgroundColor(Qt::black);
+    root->sublayers()[0]->addSublayer(layer);
+    // A letterboxed frame: a 200×200 picture in the middle.
+    auto image = QImage(QSize(200, 200), QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 250));
+    player->becomeReady();
+    auto frame = std::const_pointer_cast<media::VideoFrame>(player->currentFrame());
+    frame->image = image;
+    frame->placement = QRect(100, 0, 200, 200);
+    compose();
+    EXPECT_EQ(target.pixelColor(50, 100), QColor(Qt::black));
+    EXPECT_EQ(target.pixelColor(200, 100), QColor(0, 0, 250));
+    EXPECT_EQ(target.pixelColor(350, 100), QColor(Qt::black));
+}
+
+} // namespace
+} // namespace dp

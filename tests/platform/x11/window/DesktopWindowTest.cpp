@@ -1,0 +1,149 @@
+#include "platform/x11/X11DesktopWindow.h"
+#include "tests/platform/x11/window/XcbTestSupport.h"
+#include "tests/support/VirtualScreen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+#include <xcb/shape.h>
+
+namespace dp {
+namespace {
+
+using namespace x11;
+
+class DesktopWindowTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (xcb_window_t window : others)
+            xcb_destroy_window(connection(), window);
+        xcb_flush(connection());
+    }
+
+    std::unique_ptr<DesktopWindow> makeShown(QColor colour, int* draws = nullptr)
+    {
+        auto window = factory.makeWindow(ScreenInfo{1, QRect(0, 0, 1280, 800), 1.0, {}, {}});
+        window->setDrawHandler([colour, draws](QImage& target, const QImage&) {
+            target.fill(colour);
+            if (draws)
+                ++*draws;
+        });
+        window->orderBack();
+        return window;
+    }
+
+    X11DesktopWindowFactory factory;
+    std::vector<xcb_window_t> others;
+};
+
+TEST_F(DesktopWindowTest, TheWindowIsADesktopWindowOnEveryWorkspaceThatLetsClicksThrough)
+{
+    auto window = makeShown(Qt::red);
+    const auto found = test::desktopWindows();
+    ASSERT_EQ(found.size(), 1u);
+    auto* c = connection();
+    const auto states = cardinals(c, requestProperty(c, found[0], atom(c, "_NET_WM_STATE")));
+    for (const char* state : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                              "_NET_WM_STATE_SKIP_PAGER"})
+        EXPECT_NE(std::find(states.begin(), states.end(), atom(c, state)), states.end()) << state;
+    EXPECT_EQ(cardinals(c, requestProperty(c, found[0], atom(c, "_NET_WM_DESKTOP"))),
+              std::vector<quint32>{0xFFFFFFFFu});
+    const auto input = reply(xcb_shape_get_rectangles_reply(
+        c, xcb_shape_get_rectangles(c, found[0], XCB_SHAPE_SK_INPUT), nullptr));
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->rectangles_len, 0u);
+    // WM_HINTS: the input flag (bit 0 of the flags) set, and the input field false: never focused.
+    const auto hints = cardinals(c, requestProperty(c, found[0], XCB_ATOM_WM_HINTS));
+    ASSERT_GE(hints.size(), 2u);
+    EXPECT_TRUE(hints[0] & 1u);
+    EXPECT_EQ(hints[1], 0u);
+}
+
+TEST_F(DesktopWindowTest, ItShowsWhatItDrawsAndDrawsOncePerBatchOfRequests)
+{
+    int draws = 0;
+    auto window = makeShown(QColor(10, 200, 30), &draws);
+    ASSERT_TRUE(test::processEventsUntil([&] { return test::grabScreen().pixelColor(640, 400) == QColor(10, 200, 30); }));
+    const int before = draws;
+    for (int i = 0; i < 5; ++i)
+        window->requestUpdate();
+    ASSERT_TRUE(test::processEventsUntil([&] { return draws > before; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(draws, before + 1);
+}
+
+TEST_F(DesktopWindowTest, MovingTheFrameRedrawsAtTheNewPlaceAndOrderingOutHidesIt)
+{
+    auto window = makeShown(QColor(200, 0, 0));
+    int resizes = 0;
+    window->setResizeHandler([&] { ++resizes; });
+    window->setFrame(QRect(100, 50, 400, 300), true);
+    EXPECT_EQ(window->frame(), QRect(100, 50, 400, 300));
+    EXPECT_EQ(resizes, 1);
+    ASSERT_TRUE(test::processEventsUntil([&] {
+        const QImage screen = test::grabScreen();
+        return screen.pixelColor(300, 200) == QColor(200, 0, 0) && screen.pixelColor(50, 20) != QColor(200, 0, 0);
+    }));
+    window->orderOut();
+    ASSERT_TRUE(test::processEventsUntil([&] { return test::grabScreen().pixelColor(300, 200) != QColor(200, 0, 0); }));
+    window->close();
+    EXPECT_TRUE(window->isClosed());
+    window->orderBack(); // does nothing once closed
+    QCoreApplication::processEvents();
+    EXPECT_NE(test::grabScreen().pixelColor(300, 200), QColor(200, 0, 0));
+}
+
+TEST_F(DesktopWindowTest, WithoutACompositingManagerTheRootPictureIsHandedInAsWhatIsBehind)
+{
+    const xcb_pixmap_t pixmap = test::setRootPicture(QColor(0, 0, 160));
+    QImage behind;
+    auto window = factory.makeWindow(ScreenInfo{1, QRect(0, 0, 1280, 800), 1.0, {}, {}});
+    window->setDrawHandler([&](QImage& target, const QImage& picture) {
+        behind = picture;
+        target.fill(Qt::black);
+    });
+    window->orderBack();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !behind.isNull(); }));
+    EXPECT_EQ(behind.size(), QSize(1280, 800));
+    EXPECT_EQ(behind.pixelColor(640, 400), QColor(0, 0, 160));
+    // A new desktop picture is picked up and drawn with.
+    const xcb_pixmap_t next = test::setRootPicture(QColor(160, 0, 0));
+    ASSERT_TRUE(test::processEventsUntil([&] { return behind.pixelColor(640, 400) == QColor(160, 0, 0); }));
+    test::clearRootPicture(next);
+    xcb_free_pixmap(connection(), pixmap);
+}
+
+TEST_F(DesktopWindowTest, CoveringTheWholeWindowMakesItInvisibleUntilPartOfItShowsAgain)
+{
+    auto window = makeShown(Qt::red);
+    int changes = 0;
+    auto token = window->observeOcclusion([&] { ++changes; });
+    ASSERT_TRUE(test::processEventsUntil([&] { return test::grabScreen().pixelColor(5, 5) == QColor(Qt::red); }));
+    EXPECT_TRUE(window->isVisible());
+
+    const xcb_window_t cover = test::makeCoveringWindow(QRect(0, 0, 1280, 800));
+    others.push_back(cover);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !window->isVisible(); }));
+    EXPECT_EQ(changes, 1);
+
+    test::moveWindow(cover, QRect(0, 0, 1280, 700));
+    ASSERT_TRUE(test::processEventsUntil([&] { return window->isVisible(); }));
+    EXPECT_EQ(changes, 2);
+
+    test::moveWindow(cover, QRect(0, 0, 1280, 800));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !window->isVisible(); }));
+    xcb_unmap_window(connection(), cover);
+    xcb_flush(connection());
+    ASSERT_TRUE(test::processEventsUntil([&] { return window->isVisible(); }));
+    EXPECT_EQ(changes, 4);
+
+    token->remove();
+    xcb_map_window(connection(), cover);
+    xcb_flush(connection());
+    ASSERT_TRUE(test::processEventsUntil([&] { return !window->isVisible(); }));
+    EXPECT_EQ(changes, 4);
+}
+
+} // namespace
+} // namespace dp

@@ -1,0 +1,80 @@
+#include "tests/platform/x11/window/XcbTestSupport.h"
+
+#include <algorithm>
+
+namespace dp::test {
+
+using namespace x11;
+
+xcb_window_t makeCoveringWindow(const QRect& rect)
+{
+    auto* c = connection();
+    const xcb_window_t window = xcb_generate_id(c);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const quint32 values[] = {screen->white_pixel, 1};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, static_cast<int16_t>(rect.x()),
+                      static_cast<int16_t>(rect.y()), static_cast<uint16_t>(rect.width()),
+                      static_cast<uint16_t>(rect.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(c, window);
+    xcb_flush(c);
+    return window;
+}
+
+void moveWindow(xcb_window_t window, const QRect& rect)
+{
+    auto* c = connection();
+    const quint32 values[] = {quint32(rect.x()), quint32(rect.y()), quint32(rect.width()), quint32(rect.height())};
+    xcb_configure_window(c, window,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(c);
+}
+
+std::vector<xcb_window_t> desktopWindows()
+{
+    auto* c = connection();
+    const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, rootWindow(c)), nullptr));
+    std::vector<xcb_window_t> found;
+    if (!tree)
+        return found;
+    const xcb_atom_t typeAtom = atom(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t desktop = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        const auto types = cardinals(c, requestProperty(c, children[i], typeAtom));
+        if (std::find(types.begin(), types.end(), desktop) != types.end())
+            found.push_back(children[i]);
+    }
+    return found;
+}
+
+xcb_pixmap_t setRootPicture(QColor colour)
+{
+    auto* c = connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, screen->root_depth, pixmap, screen->root, screen->width_in_pixels,
+                      screen->height_in_pixels);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    const quint32 foreground = colour.rgb() & 0xffffff;
+    xcb_create_gc(c, gc, pixmap, XCB_GC_FOREGROUND, &foreground);
+    const xcb_rectangle_t all{0, 0, screen->width_in_pixels, screen->height_in_pixels};
+    xcb_poly_fill_rectangle(c, pixmap, gc, 1, &all);
+    xcb_free_gc(c, gc);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, atom(c, "_XROOTPMAP_ID"), XCB_ATOM_PIXMAP, 32, 1,
+                        &pixmap);
+    xcb_flush(c);
+    return pixmap;
+}
+
+void clearRootPicture(xcb_pixmap_t pixmap)
+{
+    auto* c = connection();
+    xcb_delete_property(c, rootWindow(c), atom(c, "_XROOTPMAP_ID"));
+    xcb_free_pixmap(c, pixmap);
+    xcb_flush(c);
+}
+
+} // namespace dp::test

@@ -1,0 +1,32 @@
+#include "tests/support/HelperProcess.h"
+
+#include <QDeadlineTimer>
+
+namespace dp::test {
+
+HelperProcess::HelperProcess(const QString& program, const QStringList& arguments)
+{
+    process_.setProgram(program);
+    process_.setArguments(arguments);
+    process_.setStandardErrorFile(QProcess::nullDevice());
+    process_.start();
+    if (!process_.waitForStarted(10000))
+        return;
+    const QDeadlineTimer deadline(10000);
+    while (!process_.canReadLine() && !deadline.hasExpired() && process_.state() == QProcess::Running)
+        process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+    firstLine_ = QString::fromUtf8(process_.readLine()).trimmed();
+}
+
+HelperProcess::~HelperProcess()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+} // namespace dp::test

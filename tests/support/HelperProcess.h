@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace dp::test {
+
+// A server program a test runs for itself (dbus-daemon, Xvfb) that announces where to reach it on the first line
+// of its standard output. Stopped when this goes.
+class HelperProcess {
+public:
+    HelperProcess(const QString& program, const QStringList& arguments);
+    ~HelperProcess();
+    HelperProcess(const HelperProcess&) = delete;
+    HelperProcess& operator=(const HelperProcess&) = delete;
+
+    // The first output line, trimmed; empty when the program did not start or said nothing within 10 s.
+    const QString& firstLine() const { return firstLine_; }
+
+private:
+    QProcess process_;
+    QString firstLine_;
+};
+
+} // namespace dp::test
