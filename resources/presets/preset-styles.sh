@@ -13,7 +13,8 @@ trails() {
     local y th seed
     IFS=: read -r y th seed <<<"$lane"
     local c="floor(X/$cellw)"
-    local body="st(1,$(hash "$c" "$seed")*0.3*$cellw);st(2,(0.45+0.45*$(hash "$c" "$seed+1"))*$cellw);\
+    # A streak starts in the first quarter of its cell and ends inside it, so that none is cut at a cell edge.
+    local body="st(1,$(hash "$c" "$seed")*0.25*$cellw);st(2,(0.4+0.35*$(hash "$c" "$seed+1"))*$cellw);\
 st(3,X-$c*$cellw-ld(1));lt($(hash "$c" "$seed+2"),0.85)*clip(min(ld(3),ld(2)-ld(3))/15,0,1)*\
 (0.3+0.7*clip(ld(3)/ld(2),0,1))*(exp(-pow((Y-$y)/$th,2))+0.3*exp(-pow((Y-$y)/(3*$th),2)))"
     level+="+if(lt(abs(Y-$y),9*$th),$body,0)"
