@@ -94,8 +94,7 @@ still() {
     first="${first%:},"
     fields=()
   fi
-  ff -f lavfi -i "color=black:s=${w}x${h}:r=1:d=1,format=gbrap,${first}geq=$equations,format=$format" -frames:v 1 \
-    "$work/$name.png"
+  render "$name" "$w" "$h" "format=gbrap,${first}geq=$equations,format=$format"
 }
 fields=()
 with_fields() {
@@ -111,20 +110,28 @@ tinted() {
   h=$(px "$3")
   level=$(in_design "$7")
   if [ "${8:-}" = alpha ]; then
-    ff -f lavfi -i "color=black:s=${w}x${h}:r=1:d=1,format=gbrap,geq=r='$4':g='$5':b='$6':a='clip(255*($level),0,255)'" \
-      -frames:v 1 "$work/$name.png"
+    render "$name" "$w" "$h" "format=gbrap,geq=r='$4':g='$5':b='$6':a='clip(255*($level),0,255)'"
   else
     mix=$(awk -v r="$4" -v g="$5" -v b="$6" 'BEGIN { printf "rr=%.4f:gg=%.4f:bb=%.4f", r / 255, g / 255, b / 255 }')
-    ff -f lavfi -i "color=black:s=${w}x${h}:r=1:d=1,format=gray,geq=lum='clip(255*($level),0,255)',format=gbrp,colorchannelmixer=$mix" \
-      -frames:v 1 "$work/$name.png"
+    render "$name" "$w" "$h" "format=gray,geq=lum='clip(255*($level),0,255)',format=gbrp,colorchannelmixer=$mix"
   fi
 }
 
-# tiled NAME: the picture twice across and twice down, so that a moving crop of the original size wraps around.
+# render NAME WIDTH HEIGHT GRAPH: one picture made by GRAPH from a black frame; repeated twice across and twice
+# down when drawn through `tiled`.
+render() {
+  local graph="[0]$4"
+  if [ "${tile:-0}" = 1 ]; then
+    graph+=",split[a][b];[a][b]hstack,split[c][d];[c][d]vstack"
+  fi
+  ff -f lavfi -i "color=black:s=$2x$3:r=1:d=1" -filter_complex "$graph" -frames:v 1 "$work/$1.png"
+}
+
+# tiled COMMAND...: draws a picture (still or tinted) repeated twice across and twice down, so that a moving crop
+# of the original size wraps around.
 tiled() {
-  ff -i "$work/$1.png" -filter_complex "split[a][b];[a][b]hstack,split[c][d];[c][d]vstack" -frames:v 1 \
-    "$work/$1.png.tiled.png"
-  mv -f -- "$work/$1.png.tiled.png" "$work/$1.png"
+  local tile=1
+  "$@"
 }
 
 # scrolling ACROSS DOWN [SWAY]: a crop of a tiled working-size picture that moves its content ACROSS widths to

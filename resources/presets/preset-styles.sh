@@ -19,8 +19,7 @@ st(3,X-$c*$cellw-ld(1));lt($(hash "$c" "$seed+2"),0.85)*clip(min(ld(3),ld(2)-ld(
 (0.3+0.7*clip(ld(3)/ld(2),0,1))*(exp(-pow((Y-$y)/$th,2))+0.3*exp(-pow((Y-$y)/(3*$th),2)))"
     level+="+if(lt(abs(Y-$y),9*$th),$body,0)"
   done
-  tinted "$name" 960 540 "$r" "$g" "$b" "$level"
-  tiled "$name"
+  tiled tinted "$name" 960 540 "$r" "$g" "$b" "$level"
 }
 
 # Racing at Dusk: a dusk sky over a city skyline with a low sun, mirrored in the wet street where the light
@@ -59,11 +58,10 @@ st(8,(Y-335)/205);($mirror)*(0.32-0.22*ld(8))+$8*0.6*(1-ld(8))+$7*ld(8)+$3*0.8*e
 sparks() {
   local name=$1 r=$2 g=$3 b=$4 cell=$5 presence=$6 radius=$7 seed=$8
   local id="(floor(X/$cell)+floor(Y/$cell)*173)"
-  tinted "$name" 960 540 "$r" "$g" "$b" \
+  tiled tinted "$name" 960 540 "$r" "$g" "$b" \
     "st(0,$id);if(lt($(hash "ld(0)" "$seed"),$presence),st(1,$radius*(0.4+0.6*$(hash "ld(0)" "$seed+1")));\
 exp(-pow(hypot(X-(floor(X/$cell)+0.2+0.6*$(hash "ld(0)" "$seed+2"))*$cell,Y-(floor(Y/$cell)+0.2+0.6*$(hash "ld(0)" "$seed+3"))*$cell)/ld(1),2))*\
 (0.4+0.6*$(hash "ld(0)" "$seed+4")),0)"
-  tiled "$name"
 }
 
 # Anime Gaze: a wide-open eye with a glowing crimson iris whose fibres sway, a breathing pupil, a wet highlight
@@ -124,11 +122,10 @@ petals() {
   local id="(floor(X/$cell)+floor(Y/$cell)*173)"
   local cx="((floor(X/$cell)+0.3+0.4*$(hash "ld(0)" "$seed+1"))*$cell)"
   local cy="((floor(Y/$cell)+0.3+0.4*$(hash "ld(0)" "$seed+2"))*$cell)"
-  tinted "$name" 960 540 "$r" "$g" "$b" \
+  tiled tinted "$name" 960 540 "$r" "$g" "$b" \
     "st(0,$id);if(lt($(hash "ld(0)" "$seed"),$presence),st(1,$(hash "ld(0)" "$seed+3")*PI);st(2,X-$cx);st(3,Y-$cy);\
 st(4,(ld(2)*cos(ld(1))+ld(3)*sin(ld(1)))/$len);st(5,(ld(3)*cos(ld(1))-ld(2)*sin(ld(1)))/($wid*(1-0.35*ld(4))));\
 $opacity*clip((1-ld(4)*ld(4)-ld(5)*ld(5))*3,0,1),0)" alpha
-  tiled "$name"
 }
 
 # Skyline in Bloom: a rose evening sky over a city skyline, framed by blossoms, with cherry petals drifting down
@@ -166,8 +163,7 @@ clouds() {
   local x="(X/960)" y="(Y/540)"
   fields=("clip(0.5+0.2*sin(2*PI*(2*$x+$y)+$seed)+0.17*sin(2*PI*($x-2*$y)+2*$seed)+0.1*sin(2*PI*(4*$x+3*$y)+3*$seed)\
 +0.06*sin(2*PI*(7*$x-5*$y)+$seed*5),0,1)")
-  still "$name" 960 540 "$(ramp F0 $3)" "$(ramp F0 $4)" "$(ramp F0 $5)"
-  tiled "$name"
+  tiled still "$name" 960 540 "$(ramp F0 $3)" "$(ramp F0 $4)" "$(ramp F0 $5)"
 }
 
 # Ilsa Ferromond: dreamy pastel clouds drifting through each other, slowly changing hue, with soft hearts rising.
@@ -177,11 +173,10 @@ style_dream() {
   clouds dream-b 4.1 "0:190 0.35:250 0.65:210 1:255" "0:222 0.35:210 0.65:196 1:236" "0:255 0.35:236 0.65:246 1:214"
   # Hearts: x² + (1.2y − √|x|)² ≤ 1 with a soft edge, at most one per 96×54 cell.
   local id="(floor(X/96)+floor(Y/54)*173)"
-  tinted dream-hearts 960 540 255 236 244 \
+  tiled tinted dream-hearts 960 540 255 236 244 \
     "st(0,$id);if(lt($(hash "ld(0)" 41),0.22),st(1,10+8*$(hash "ld(0)" 42));\
 st(2,(X-(floor(X/96)+0.5+0.45*($(hash "ld(0)" 44)-0.5))*96)/ld(1));st(3,-(Y-(floor(Y/54)+0.5)*54)/ld(1));\
 st(4,ld(2)*ld(2)+pow(1.2*ld(3)+0.25-sqrt(abs(ld(2))),2)-1);(0.3+0.3*$(hash "ld(0)" 43))*clip(-ld(4)*5,0,1),0)" alpha
-  tiled dream-hearts
 
   compose dream-a dream-b dream-hearts -- \
     "[l0]$(scrolling 1 0)[a];[l1]$(scrolling -1 -1)[b];[l2]$(scrolling 0 -2 "$(wpx 20)*sin(2*PI*n/$frames)")[hearts];\
