@@ -15,7 +15,12 @@ namespace dp {
 
 const QString AppDelegate::onboardingKey = QStringLiteral("hasCompletedOnboarding");
 
-AppDelegate::AppDelegate(AppServices& services, QObject* parent) : QObject(parent), services_(services) {}
+AppDelegate::AppDelegate(AppServices& services, QObject* parent) : QObject(parent), services_(services)
+{
+    // Every quit, whatever asked for it, passes here before the event loop ends.
+    if (auto* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -46,7 +51,6 @@ void AppDelegate::installSignalHandlers()
 
 void AppDelegate::terminate()
 {
-    applicationWillTerminate();
     QCoreApplication::quit();
 }
 
