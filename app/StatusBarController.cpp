@@ -11,6 +11,16 @@
 
 namespace dp {
 
+namespace {
+
+// Titles are shown as they are: an "&" in a video's name is not a mnemonic marker.
+QString menuText(const QString& title)
+{
+    return QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
 StatusBarController::StatusBarController(AppServices& services, QObject* parent) : QObject(parent), services_(services)
 {
 }
@@ -63,7 +73,7 @@ void StatusBarController::addItems(QMenu& menu, const QList<StatusMenuItem>& ite
             menu.addSeparator();
             break;
         case StatusMenuItem::Kind::submenu: {
-            auto* submenu = new QMenu(item.title);
+            auto* submenu = new QMenu(menuText(item.title));
             submenus_ << submenu;
             addItems(*submenu, item.submenu);
             menu.addMenu(submenu)->setEnabled(item.enabled);
@@ -71,7 +81,7 @@ void StatusBarController::addItems(QMenu& menu, const QList<StatusMenuItem>& ite
         }
         case StatusMenuItem::Kind::header:
         case StatusMenuItem::Kind::action: {
-            QAction* action = menu.addAction(item.title);
+            QAction* action = menu.addAction(menuText(item.title));
             action->setEnabled(item.enabled);
             // Only a checked item shows a check box, so that an unchecked one looks like any other item.
             action->setCheckable(item.checked);

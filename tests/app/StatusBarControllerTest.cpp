@@ -99,6 +99,19 @@ TEST(StatusBarController, TheMenuIsRebuiltAtEveryOpening)
     EXPECT_EQ(checked, 2) << "under Favorites and under Recent";
 }
 
+TEST(StatusBarController, TitlesAreShownAsTheyAre)
+{
+    Tray tray;
+    tray.bar.install(tray.delegate.get());
+    const QString file = tray.file("Rock & Roll.mp4");
+    tray.services.library().add(QStringList{file});
+    tray.services.library().toggleFavorite(file);
+    const QList<QAction*> items = tray.wallpapers(tray.open()).actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items[1]->iconText(), QString("Rock & Roll"));
+    EXPECT_EQ(items[1]->data(), QVariant(file));
+}
+
 TEST(StatusBarController, ItemsSendTheDelegatesActions)
 {
     Tray tray;
