@@ -15,7 +15,9 @@ class RandomSource;
 int throttledFrameRate(double cap, double nominalFrameRate);
 
 // The frame handler of the effects composition: reads the box once per frame and filters the frame with those
-// values, drawing the grain offset from `random`.
+// values, drawing the grain offset from `random`. Players hand it frames already at the size they are shown at,
+// so the blur's sigma follows the picture on screen. Frames of 2.5 megapixels and more are filtered on up to four
+// threads.
 media::VideoComposition::FrameHandler makeEffectsFrameHandler(std::shared_ptr<EffectBox> box,
                                                               std::shared_ptr<RandomSource> random);
 

@@ -60,11 +60,40 @@ QImage FrameConverter::convert(const AVFrame& frame, const FramePlan& plan)
         return {};
 
     bool fullRange = frame.color_range == AVCOL_RANGE_JPEG;
-    const AVPixelFormat source = plainFormat(static_cast<AVPixelFormat>(frame.format), fullRange);
-    const bool sameSize = cropped->width == plan.scaledSize.width() && cropped->height == plan.scaledSize.height();
-    scaler_.reset(sws_getCachedContext(scaler_.release(), cropped->width, cropped->height, source,
-                                       plan.scaledSize.width(), plan.scaledSize.height(), AV_PIX_FMT_BGRA,
-                                       sameSize ? SWS_POINT : SWS_BILINEAR, nullptr, nullptr, nullptr));
+    AVPixelFormat source = plainFormat(static_cast<AVPixelFormat>(frame.format), fullRange);
+    const int width = plan.scaledSize.width();
+    const int height = plan.scaledSize.height();
+
+    // A large reduction is done in the picture's own format first, then converted at the final size: swscale's
+    // YUV scaler and its unscaled YUV-to-RGB converter together take less time than its scaling RGB output.
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(source);
+    const bool planarYuv = descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_PLANAR)
+                           && !(descriptor->flags & AV_PIX_FMT_FLAG_RGB);
+    if (planarYuv && cropped->width >= width * 3 / 2 && cropped->height >= height * 3 / 2) {
+        reducer_.reset(sws_getCachedContext(reducer_.release(), cropped->width, cropped->height, source, width, height,
+                                            source, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        if (!reduced_ || reduced_->width != width || reduced_->height != height || reduced_->format != source) {
+            reduced_ = makeFrame();
+            reduced_->width = width;
+            reduced_->height = height;
+            reduced_->format = source;
+            if (av_frame_get_buffer(reduced_.get(), 0) < 0) {
+                reduced_.reset();
+                return {};
+            }
+        }
+        if (!reducer_ || sws_scale(reducer_.get(), cropped->data, cropped->linesize, 0, cropped->height,
+                                   reduced_->data, reduced_->linesize) <= 0)
+            return {};
+        av_frame_unref(cropped.get());
+        if (av_frame_ref(cropped.get(), reduced_.get()) < 0)
+            return {};
+    }
+
+    const bool sameSize = cropped->width == width && cropped->height == height;
+    scaler_.reset(sws_getCachedContext(scaler_.release(), cropped->width, cropped->height, source, width, height,
+                                       AV_PIX_FMT_BGRA, sameSize ? SWS_POINT : SWS_BILINEAR, nullptr, nullptr,
+                                       nullptr));
     if (!scaler_)
         return {};
     const int matrix = colourMatrix(frame);

@@ -21,6 +21,8 @@ public:
 
 private:
     ScalerPtr scaler_;
+    ScalerPtr reducer_;  // for large reductions: YUV to smaller YUV first
+    FramePtr reduced_;
     // The colour settings the scaler was last given (setting them rebuilds its tables).
     const SwsContext* configuredScaler_ = nullptr;
     int matrix_ = -1;

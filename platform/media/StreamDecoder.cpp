@@ -10,14 +10,23 @@ namespace dp::media::ffmpeg {
 
 namespace {
 
-int threadCountFor(const AVCodecParameters& codec, StreamDecoder::Threading threading)
+// Threads cost processor time of their own (a second thread adds about a third to the decoding work of a 1080p
+// H.264 stream), so a stream gets only as many as it needs to decode well ahead of real time: one up to about
+// 1080p60 H.264, more for 4K and for the heavier codecs.
+int threadCountFor(const AVStream& stream, StreamDecoder::Threading threading)
 {
+    const AVCodecParameters& codec = *stream.codecpar;
     if (threading == StreamDecoder::Threading::single || codec.codec_type != AVMEDIA_TYPE_VIDEO)
         return 1;
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    // Each extra thread costs some work of its own; pictures up to 1080p decode in real time on two.
-    const std::int64_t pixels = std::int64_t{codec.width} * codec.height;
-    const int wanted = pixels <= 1920 * 1088 ? 2 : 4;
+    if (threading == StreamDecoder::Threading::slices)
+        return std::min(cores, 4);
+    double rate = av_q2d(stream.avg_frame_rate);
+    if (!(rate > 0) || rate > 240)
+        rate = 30;
+    const double weight = codec.codec_id == AV_CODEC_ID_HEVC ? 2.5 : codec.codec_id == AV_CODEC_ID_H264 ? 1.0 : 1.5;
+    const double work = double(codec.width) * codec.height * rate * weight; // H.264 pixels per second
+    const int wanted = work <= 1920.0 * 1088 * 60 ? 1 : work <= 3840.0 * 2160 * 30 ? 2 : 4;
     return std::min(cores, wanted);
 }
 
@@ -34,7 +43,7 @@ Result<std::unique_ptr<StreamDecoder>> StreamDecoder::open(const AVStream& strea
         return R::failure(errors::undecodable());
     context->pkt_timebase = stream.time_base;
     context->max_pixels = kMaxVideoPixels;
-    context->thread_count = threadCountFor(*stream.codecpar, threading);
+    context->thread_count = threadCountFor(stream, threading);
     context->thread_type = threading == Threading::pictures ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
     if (avcodec_open2(context.get(), codec, nullptr) < 0)
         return R::failure(errors::noDecoder());

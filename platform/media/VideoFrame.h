@@ -21,6 +21,8 @@ struct VideoFrame {
     // Where the image goes inside the output size that was asked for (the whole output, or a centred
     // rectangle for resizeAspect).
     QRect placement;
+    // On the player's timeline: from the start of the item (or the time sought to), running on across the
+    // restarts of a looping item.
     MediaTime presentationTime;
 };
 

@@ -1,5 +1,6 @@
 #include "tests/support/VideoClips.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -164,6 +165,13 @@ QString fixtureDirectory()
         directory = QDir::temp().filePath(QStringLiteral("driftpane-fixtures"));
     QDir().mkpath(directory);
     return directory;
+}
+
+void keepFixturesBesideProgram()
+{
+    if (qEnvironmentVariableIsEmpty("DRIFTPANE_FIXTURE_DIR"))
+        qputenv("DRIFTPANE_FIXTURE_DIR",
+                QFile::encodeName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../fixtures"))));
 }
 
 QString clipPath(const ClipSpec& spec)

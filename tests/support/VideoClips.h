@@ -48,5 +48,8 @@ int readCounter(const QImage& image);
 
 // The folder the fixtures are made in.
 QString fixtureDirectory();
+// For programs outside the test suite (benchmarks): the fixtures go beside the program's folder, in
+// "../fixtures", unless $DRIFTPANE_FIXTURE_DIR names another place.
+void keepFixturesBesideProgram();
 
 } // namespace dp::test

@@ -1,4 +1,6 @@
+#include "platform/media/FfmpegAsset.h"
 #include "platform/media/FrameGrabber.h"
+#include "tests/support/FakeFoundation.h"
 #include "tests/support/VideoClips.h"
 
 #include <QFile>
@@ -96,8 +98,8 @@ TEST(FrameGrabberTest, boundAppliesToTheUprightPicture)
     EXPECT_EQ(image->size(), QSize(180, 320));
 }
 
-// Damaged copies of a real clip: flipped bytes, zeroed runs, cuts and shuffled blocks. Whatever comes out must be
-// a result, never a crash or a runaway allocation.
+// Damaged copies of a real clip: flipped bytes, zeroed runs, cuts and shuffled blocks, read by the asset inspector
+// and the frame grabber. Whatever comes out must be a result, never a crash or a runaway allocation.
 TEST(FrameGrabberTest, survivesHundredsOfDamagedCopiesOfAClip)
 {
     ClipSpec spec;
@@ -110,6 +112,7 @@ TEST(FrameGrabberTest, survivesHundredsOfDamagedCopiesOfAClip)
     const QByteArray original = source.readAll();
     QTemporaryDir folder;
     QRandomGenerator random(77);
+    test::FakeFoundation services;
 
     int opened = 0;
     for (int variant = 0; variant < 300; ++variant) {
@@ -142,6 +145,24 @@ TEST(FrameGrabberTest, survivesHundredsOfDamagedCopiesOfAClip)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
+
+        auto asset = std::make_shared<FfmpegAsset>(path, services.scheduler, services.background);
+        int answers = 0;
+        asset->loadPlayableAndDuration([&](const Result<PlayableAndDuration>& loaded) {
+            ++answers;
+            if (loaded.ok() && loaded->duration.isNumeric()) {
+                EXPECT_GE(loaded->duration.seconds(), 0);
+            }
+        });
+        asset->loadTrackProperties(0, [&](const Result<VideoTrackInfo>& track) {
+            ++answers;
+            if (track.ok()) {
+                EXPECT_LE(track->naturalSize.width() * track->naturalSize.height(), 8192.0 * 8192 * 2);
+            }
+        });
+        services.background.runAll();
+        services.scheduler.runPosted();
+        EXPECT_EQ(answers, 2);
 
         auto image = grabFrame(path, at(0.2, 0, 0));
         if (image.ok()) {

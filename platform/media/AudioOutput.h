@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace dp::media {
+
+// Where a player's sound goes: interleaved stereo float samples at 48 kHz. Used from one audio thread.
+class AudioOutput {
+public:
+    static constexpr int sampleRate = 48000;
+    static constexpr int channels = 2;
+
+    virtual ~AudioOutput() = default;
+    // Plays `frames` sample frames; blocks while the device's buffer is full. False when the device is gone.
+    virtual bool write(const float* samples, int frames) = 0;
+    // Seconds between a write and its sound.
+    virtual double latency() = 0;
+    // Drops what is buffered but not yet heard (pause, seek).
+    virtual void flush() = 0;
+};
+
+// Opens an output; null when there is no sound device or server (the video then plays without sound).
+using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
+
+// An output for tests: keeps every sample, plays instantly.
+class RecordingAudioOutput final : public AudioOutput {
+public:
+    struct Tape {
+        std::mutex mutex;
+        std::vector<float> samples;
+        int flushes = 0;
+    };
+    explicit RecordingAudioOutput(std::shared_ptr<Tape> tape) : tape_(std::move(tape)) {}
+
+    bool write(const float* samples, int frames) override;
+    double latency() override { return 0; }
+    void flush() override;
+
+private:
+    std::shared_ptr<Tape> tape_;
+};
+
+} // namespace dp::media

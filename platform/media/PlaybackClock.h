@@ -1,0 +1,45 @@
+#pragma once
+
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+
+namespace dp::media {
+
+// The monotonic clock that players run on, in seconds, and the way their threads wait for it.
+class PlaybackClock {
+public:
+    virtual ~PlaybackClock() = default;
+    virtual double now() const = 0;
+    // Waits on `condition` until notified or until the clock reaches `deadline` (+infinity: until notified).
+    // May return early; callers check their state again.
+    virtual void waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& condition,
+                           double deadline) const = 0;
+
+    static constexpr double never = std::numeric_limits<double>::infinity();
+};
+
+// The system's steady clock (it stands still while the computer sleeps).
+class SteadyPlaybackClock final : public PlaybackClock {
+public:
+    double now() const override;
+    void waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& condition,
+                   double deadline) const override;
+};
+
+// A clock for tests that moves only when told. Threads waiting for a time look at it again every few
+// milliseconds, so that they see it move; a wait without a deadline just waits to be notified.
+class ManualPlaybackClock final : public PlaybackClock {
+public:
+    explicit ManualPlaybackClock(double start = 1000) : now_(start) {}
+    double now() const override;
+    void waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& condition,
+                   double deadline) const override;
+    void advance(double seconds);
+
+private:
+    mutable std::mutex mutex_;
+    double now_;
+};
+
+} // namespace dp::media
