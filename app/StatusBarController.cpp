@@ -41,7 +41,6 @@ void StatusBarController::install(AppDelegate* target)
     item->setIcon(SymbolTable::icon(QStringLiteral("sparkles.tv")));
     item->setToolTip(QStringLiteral("Driftpane"));
     menu_ = std::make_unique<QMenu>();
-    menu_->setTitle(QStringLiteral("Driftpane"));
     QMenu* menu = menu_.get();
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { rebuildMenu(*menu); });
     item->setContextMenu(menu);
