@@ -3,6 +3,7 @@
 #include "app/DashboardRouter.h"
 #include "app/HotKeyManager.h"
 #include "app/LegacyCleanup.h"
+#include "app/StatusBarController.h"
 #include "engine/WallpaperController.h"
 #include "library/LocalFileUrl.h"
 #include "library/PresetLibrary.h"
@@ -29,6 +30,7 @@ void AppDelegate::applicationDidFinishLaunching()
     services_.legacyCleanup().runIfNeeded();
     services_.presets();
     PresetLibrary::removeLegacyPresetsFolder(services_.foundation().locations);
+    services_.statusBar().install(this);
     services_.hotKeys().registerAll();
     installSignalHandlers();
     services_.controller().handleLaunch();
