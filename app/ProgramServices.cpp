@@ -1,9 +1,11 @@
 #include "app/ProgramServices.h"
 
+#include "app/AppDelegate.h"
 #include "app/ControllerHotKeyTarget.h"
 #include "app/DashboardRouter.h"
 #include "app/HotKeyManager.h"
 #include "app/LegacyCleanup.h"
+#include "app/StatusBarController.h"
 #include "engine/OriginalWallpaperStore.h"
 #include "engine/SystemMonitor.h"
 #include "engine/WallpaperController.h"
@@ -34,6 +36,7 @@ ProgramServices::ProgramServices(QObject* mainThreadContext, const QString& exec
 ProgramServices::~ProgramServices()
 {
     // The controller goes first: it closes the renderers while the windows, media and clock still exist.
+    statusBar_.reset();
     hotKeys_.reset();
     controller_.reset();
 }
@@ -142,6 +145,17 @@ HotKeyManager& ProgramServices::hotKeys()
         hotKeys_ = std::make_unique<HotKeyManager>(*globalHotKeys_, f.defaults, f.scheduler, *hotKeyTarget_);
     }
     return *hotKeys_;
+}
+
+} // namespace dp
+
+namespace dp {
+
+StatusBarController& ProgramServices::statusBar()
+{
+    if (!statusBar_)
+        statusBar_ = std::make_unique<StatusBarController>(*this);
+    return *statusBar_;
 }
 
 } // namespace dp

@@ -15,6 +15,7 @@ class DateFormats;
 class GSettingsDesktopPictures;
 class OriginalWallpaperStore;
 class QtAnimationClock;
+class StatusBarController;
 class SystemMonitor;
 class X11DesktopWindowFactory;
 class X11Screens;
@@ -39,6 +40,7 @@ public:
     WallpaperController& controller() override;
     DashboardRouter& router() override;
     HotKeyManager& hotKeys() override;
+    StatusBarController& statusBar() override;
     bool wasLaunchedAsLoginItem() const override;
 
     static const QString loginArgument;
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<XcbGlobalHotKeys> globalHotKeys_;
     std::unique_ptr<ControllerHotKeyTarget> hotKeyTarget_;
     std::unique_ptr<HotKeyManager> hotKeys_;
+    std::unique_ptr<StatusBarController> statusBar_;
 };
 
 } // namespace dp
