@@ -53,11 +53,14 @@ void AppDelegate::installSignalHandlers()
 
 void AppDelegate::terminate()
 {
+    applicationWillTerminate();
     QCoreApplication::quit();
 }
 
 void AppDelegate::applicationWillTerminate()
 {
+    if (std::exchange(terminated_, true))
+        return;
     services_.controller().turnOff(false, 0);
 }
 

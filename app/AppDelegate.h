@@ -63,6 +63,7 @@ private:
 
     AppServices& services_;
     QuitSignals* signalSources_ = nullptr;
+    bool terminated_ = false;
 };
 
 } // namespace dp
