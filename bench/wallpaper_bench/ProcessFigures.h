@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace dp::bench {
+
+// What /proc tells about a running process (all its threads together).
+struct ProcessFigures {
+    double processorSeconds = 0; // user + system time so far
+    qint64 residentKiB = 0;      // VmRSS
+    qint64 peakResidentKiB = 0;  // VmHWM
+    qint64 contextSwitches = 0;  // voluntary + involuntary, summed over the threads: how often it woke up
+    int threads = 0;
+    bool valid = false;
+};
+
+ProcessFigures processFigures(qint64 pid);
+
+} // namespace dp::bench
