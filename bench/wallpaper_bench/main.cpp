@@ -12,6 +12,7 @@
 #include "FrameCounter.h"
 #include "ProcessFigures.h"
 #include "tests/e2e/DriftpaneProcess.h"
+#include "tests/e2e/Keyboard.h"
 #include "tests/e2e/ProgramHome.h"
 #include "tests/e2e/ScreenProbe.h"
 #include "tests/e2e/ScreenWatch.h"
@@ -159,17 +160,25 @@ struct Bench {
         return watch.waitUntilEmpty(10000);
     }
 
+    // Starts the program on the clip, notes when its first picture shows, and lets it warm up.
+    bool launch(DriftpaneProcess& program, Figures& figures)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        if (!program.start({clip}))
+            return false;
+        figures.firstPictureMs = waitForFirstPicture(probe, clock);
+        countFor(counter, warmUpMs);
+        return true;
+    }
+
     Figures driftpane(const QString& label, const QJsonObject& settings)
     {
         Figures figures{label};
         ProgramHome home(settings);
         DriftpaneProcess program(home, surroundings());
-        QElapsedTimer launch;
-        launch.start();
-        if (!program.start({clip}))
+        if (!launch(program, figures))
             return figures;
-        figures.firstPictureMs = waitForFirstPicture(probe, launch);
-        countFor(counter, warmUpMs);
         measure(figures, program.pid(), server, counter, measuredSeconds);
         program.terminate();
         figures.ok = figures.ok && program.waitForExit(10000) && program.exitedCleanly() && figures.firstPictureMs >= 0;
@@ -212,28 +221,19 @@ struct Bench {
         return figures;
     }
 
-    // The program playing, then paused by its hot key.
-    Figures pausedDriftpane(Figures& playingWakeups)
+    // The program playing (into `playing`), then paused by its hot key.
+    Figures pausedDriftpane(Figures& playing)
     {
         Figures figures{QStringLiteral("driftpane paused")};
         ProgramHome home;
         DriftpaneProcess program(home, surroundings());
-        QElapsedTimer launch;
-        launch.start();
-        if (!program.start({clip}))
+        if (!launch(program, figures))
             return figures;
-        figures.firstPictureMs = waitForFirstPicture(probe, launch);
-        countFor(counter, warmUpMs);
-        measure(playingWakeups, program.pid(), server, counter, 5);
+        measure(playing, program.pid(), server, counter, 5);
 
-        QProcess xdotool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display.name());
-        xdotool.setProcessEnvironment(environment);
-        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+p")});
-        xdotool.waitForFinished(10000);
+        const bool pressed = typeKeys(display.name(), QStringLiteral("ctrl+alt+super+p"));
         ScreenWatch watch(probe);
-        const bool still = watch.waitUntilStill(15000);
+        const bool still = pressed && watch.waitUntilStill(15000);
         letEventsRun(1000);
         measure(figures, program.pid(), server, counter, pausedSeconds);
         program.terminate();

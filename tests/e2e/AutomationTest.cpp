@@ -54,14 +54,6 @@ protected:
             services = std::make_unique<DesktopServices>(bus);
     }
 
-    std::unique_ptr<DriftpaneProcess> launchPlaying(const ProgramHome& home)
-    {
-        auto program = launch(home, {movingClip()});
-        EXPECT_TRUE(screen.waitUntilNotEmpty(startTimeoutMs) && screen.waitUntilMoving(changeTimeoutMs))
-            << program->errorOutput().toStdString();
-        return program;
-    }
-
     std::unique_ptr<DesktopServices> services;
 };
 

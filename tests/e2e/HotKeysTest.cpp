@@ -1,35 +1,15 @@
 // The global hot keys of the running program, pressed with xdotool on its screen.
+#include "tests/e2e/Keyboard.h"
 #include "tests/e2e/ProgramFixture.h"
-
-#include <QProcess>
 
 namespace dp::test {
 namespace {
 
-const QString selectionKey = QStringLiteral("driftpane_current_selection_v3");
-
 class HotKeysTest : public ProgramFixture {
 protected:
-    // Types a key combination on the test's screen, e.g. "ctrl+alt+super+p".
     void press(const QString& keys)
     {
-        QProcess xdotool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display.name());
-        xdotool.setProcessEnvironment(environment);
-        xdotool.setProcessChannelMode(QProcess::ForwardedChannels);
-        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
-        ASSERT_TRUE(xdotool.waitForFinished(10000)) << "xdotool did not finish";
-        ASSERT_EQ(xdotool.exitCode(), 0) << "xdotool key " << keys.toStdString();
-    }
-
-    // Starts the program on a moving clip and waits until the screen moves.
-    std::unique_ptr<DriftpaneProcess> launchPlaying(const ProgramHome& home)
-    {
-        auto program = launch(home, {movingClip()});
-        EXPECT_TRUE(screen.waitUntilNotEmpty(startTimeoutMs) && screen.waitUntilMoving(changeTimeoutMs))
-            << program->errorOutput().toStdString();
-        return program;
+        ASSERT_TRUE(typeKeys(display.name(), keys)) << "xdotool key " << keys.toStdString();
     }
 };
 

@@ -15,6 +15,8 @@
 
 namespace dp::test {
 
+const QString selectionKey = QStringLiteral("driftpane_current_selection_v3");
+
 // Generous limits: the program under test is the sanitizer build, on a machine that may be busy.
 constexpr int startTimeoutMs = 30000;
 constexpr int changeTimeoutMs = 15000;
@@ -61,6 +63,15 @@ protected:
     {
         auto program = std::make_unique<DriftpaneProcess>(home, where);
         EXPECT_TRUE(program->start(files)) << "could not start " << DriftpaneProcess::programPath().toStdString();
+        return program;
+    }
+
+    // Starts the program on a moving clip and waits until the screen moves.
+    std::unique_ptr<DriftpaneProcess> launchPlaying(const ProgramHome& home)
+    {
+        auto program = launch(home, {movingClip()});
+        EXPECT_TRUE(screen.waitUntilNotEmpty(startTimeoutMs) && screen.waitUntilMoving(changeTimeoutMs))
+            << program->errorOutput().toStdString();
         return program;
     }
 

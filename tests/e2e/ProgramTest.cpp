@@ -14,7 +14,6 @@ namespace dp::test {
 namespace {
 
 const QString libraryKey = QStringLiteral("driftpane_library_v3");
-const QString selectionKey = QStringLiteral("driftpane_current_selection_v3");
 const QColor red(200, 40, 40);
 const QColor blue(40, 60, 210);
 
