@@ -79,8 +79,13 @@ bool DriftpaneProcess::start(const QStringList& files)
 
 void DriftpaneProcess::terminate()
 {
+    sendSignal(SIGTERM);
+}
+
+void DriftpaneProcess::sendSignal(int number)
+{
     if (isRunning())
-        ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+        ::kill(static_cast<pid_t>(process_.processId()), number);
 }
 
 bool DriftpaneProcess::waitForExit(int timeoutMs)

@@ -36,6 +36,7 @@ public:
 
     // Sends SIGTERM.
     void terminate();
+    void sendSignal(int number);
     // Waits for the program to end; false when it still runs after `timeoutMs`.
     bool waitForExit(int timeoutMs);
     // True when the program has ended by itself with status 0.

@@ -10,6 +10,8 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -50,6 +52,9 @@ protected:
         ASSERT_TRUE(display.isRunning()) << "Xvfb could not be started";
         ASSERT_TRUE(probe.isConnected()) << "could not connect to the virtual screen";
         ASSERT_TRUE(bus.isRunning()) << "dbus-daemon could not be started";
+        ASSERT_TRUE(QFileInfo::exists(DriftpaneProcess::programPath()))
+            << "no program at " << DriftpaneProcess::programPath().toStdString()
+            << " (ctest sets DRIFTPANE_BIN_DIR and DRIFTPANE_BUNDLE_DIR)";
     }
 
     ProgramSurroundings surroundings() const { return {display.name(), bus.address(), bus.address()}; }
@@ -75,12 +80,13 @@ protected:
         return program;
     }
 
-    // SIGTERM; the program must end by itself with status 0. Gives how long it took, in milliseconds.
-    static qint64 quit(DriftpaneProcess& program)
+    // SIGTERM (or another signal); the program must end by itself with status 0. Gives how long it took, in
+    // milliseconds.
+    static qint64 quit(DriftpaneProcess& program, int signal = SIGTERM)
     {
         QElapsedTimer clock;
         clock.start();
-        program.terminate();
+        program.sendSignal(signal);
         EXPECT_TRUE(program.waitForExit(20000)) << "the program did not quit";
         const qint64 elapsed = clock.elapsed();
         EXPECT_TRUE(program.exitedCleanly())

@@ -78,6 +78,21 @@ TEST_F(ProgramTest, playsAClipQuitsOnSigtermAndShowsItAgainAtTheNextLaunch)
     quit(*relaunched);
 }
 
+TEST_F(ProgramTest, interruptAndHangUpQuitInOrderToo)
+{
+    for (const int signal : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGHUP");
+        ProgramHome home;
+        auto program = launch(home, {solidClip(red)});
+        ASSERT_TRUE(screen.waitForColour(red, startTimeoutMs)) << program->errorOutput().toStdString();
+        const QByteArray selection = home.dataValue(selectionKey);
+        EXPECT_FALSE(selection.isEmpty());
+        quit(*program, signal);
+        EXPECT_EQ(home.dataValue(selectionKey), selection);
+        EXPECT_TRUE(screen.waitUntilEmpty(changeTimeoutMs));
+    }
+}
+
 TEST_F(ProgramTest, aPresetIsSelectedByItsFileNameAndComesBackAtTheNextLaunch)
 {
     const QString preset = firstPresetFile();
