@@ -4,6 +4,7 @@
 #include "platform/x11/Screens.h"
 
 #include <QPointer>
+#include <utility>
 
 namespace dp {
 
@@ -41,6 +42,8 @@ WallpaperController::~WallpaperController()
             work->cancel();
     for (auto& [id, renderer] : renderers_)
         retire(renderer, 0);
+    for (const auto& renderer : std::exchange(fadingRenderers_, {}))
+        renderer->close();
 }
 
 void WallpaperController::setLastError(const QString& message)

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace dp {
 
@@ -362,6 +363,8 @@ protected:
     bool suppressLook_ = false;
 
     std::map<quint32, std::shared_ptr<WallpaperRenderer>> renderers_;
+    // Renderers turned off with a fade, kept until it has ended.
+    std::vector<std::shared_ptr<WallpaperRenderer>> fadingRenderers_;
     std::shared_ptr<media::Asset> currentAsset_;
     std::shared_ptr<EffectBox> effectBox_ = std::make_shared<EffectBox>();
     bool compositionActive_ = false;

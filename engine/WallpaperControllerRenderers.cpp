@@ -32,9 +32,19 @@ void WallpaperController::retire(const std::shared_ptr<WallpaperRenderer>& rende
     renderer->closed = true;
     renderer->occlusionObserver.reset();
     if (fade > 0.01 && renderer->stageShown) {
-        // The completion keeps the renderer alive until its fade has ended.
+        // The controller keeps the renderer until its fade has ended. The completion holds it weakly: held by the
+        // stage's animation, it would otherwise keep the renderer (and its players) alive for good when the fade
+        // never ends, as when the program quits during it; such a renderer is closed with the controller.
+        fadingRenderers_.push_back(renderer);
         Transaction transaction(renderer->animationClock());
-        transaction.setCompletion([renderer] { renderer->close(); });
+        transaction.setCompletion([self = QPointer<WallpaperController>(this), weak = std::weak_ptr(renderer)] {
+            const auto faded = weak.lock();
+            if (!faded)
+                return;
+            faded->close();
+            if (self)
+                std::erase(self->fadingRenderers_, faded);
+        });
         renderer->fadeOpacity(*renderer->stage, 0.0f, fade);
         transaction.commit();
     } else {

@@ -181,6 +181,20 @@ TEST(ControllerPlayback, TurnOffVariants)
     }
 }
 
+TEST(ControllerPlayback, RenderersStillFadingOutGoWithTheController)
+{
+    ControllerHarness h;
+    h.playAndSettle(h.file("a.mp4"));
+    h.revealAll();
+    const std::weak_ptr<WallpaperRenderer> renderer = h.controller->renderers().at(1);
+    h.controller->turnOff(true, 0.45);
+    h.animations.advance(0.2);
+    ASSERT_FALSE(renderer.expired()) << "kept while it fades";
+    h.controller.reset();
+    EXPECT_TRUE(renderer.expired());
+    EXPECT_TRUE(h.players().empty());
+}
+
 TEST(ControllerPlayback, TurningOffWhileIdleStillRestoresPicturesAndForgetsTheSelection)
 {
     ControllerHarness h;
