@@ -41,6 +41,19 @@ TEST_F(HotKeysTest, controlAltSuperPeriodTurnsTheWallpaperOffAndForgetsTheSelect
     EXPECT_FALSE(home.readDefaults().contains(selectionKey));
 }
 
+TEST_F(HotKeysTest, quittingWhileTheWallpaperFadesOutQuitsInOrder)
+{
+    const QColor red(200, 40, 40);
+    ProgramHome home;
+    auto program = launch(home, {solidClip(red)});
+    ASSERT_TRUE(screen.waitForColour(red, startTimeoutMs)) << program->errorOutput().toStdString();
+
+    press(QStringLiteral("ctrl+alt+super+period"));
+    // The turn-off fades for 0.45 s; quit as soon as it has begun.
+    ASSERT_TRUE(waitUntil([&] { return !showsColour(probe.grab(), red); }, changeTimeoutMs));
+    quit(*program);
+}
+
 TEST_F(HotKeysTest, switchedOffHotKeysDoNothing)
 {
     ProgramHome home({{QStringLiteral("globalHotkeysEnabled"), false}});
