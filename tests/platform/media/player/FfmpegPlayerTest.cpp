@@ -4,9 +4,9 @@
 #include "platform/media/PlayerItem.h"
 #include "platform/media/PulseAudioOutput.h"
 #include "tests/support/VideoClips.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <gtest/gtest.h>
 
@@ -55,17 +55,7 @@ protected:
     std::shared_ptr<PlayerItem> itemFor(const QString& path) { return std::make_shared<PlayerItem>(engine->makeAsset(path)); }
 
     // Runs the event loop until the condition holds; false after five seconds without it.
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > 5000)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    }
+    bool waitFor(const std::function<bool()>& condition) { return test::waitUntil(condition); }
     bool waitForFrames(std::size_t count)
     {
         return waitFor([&] { return shown.size() >= count; });
