@@ -17,7 +17,8 @@ protected:
     std::optional<QImage> thumbnailOf(const QString& path)
     {
         std::optional<std::optional<QImage>> result;
-        thumbnails.generateThumbnail(QUrl::fromLocalFile(path), 640, [&](std::optional<QImage> image) { result = image; });
+        thumbnails.generateThumbnail(QUrl::fromLocalFile(path), 640,
+                                     [&](std::optional<QImage> image) { result = image; });
         EXPECT_TRUE(test::waitUntil([&] { return result.has_value(); }, 20000));
         return result.value_or(std::nullopt);
     }

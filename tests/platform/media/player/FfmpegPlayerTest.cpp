@@ -52,7 +52,10 @@ protected:
         });
     }
 
-    std::shared_ptr<PlayerItem> itemFor(const QString& path) { return std::make_shared<PlayerItem>(engine->makeAsset(path)); }
+    std::shared_ptr<PlayerItem> itemFor(const QString& path)
+    {
+        return std::make_shared<PlayerItem>(engine->makeAsset(path));
+    }
 
     // Runs the event loop until the condition holds; false after five seconds without it.
     bool waitFor(const std::function<bool()>& condition) { return test::waitUntil(condition); }
@@ -401,7 +404,8 @@ protected:
             clockTo(t);
             // Sound goes out in pieces of about 1024 sample frames.
             const auto expected = startingAt + std::size_t(std::max(1.0, (t - from) * framesPerSecond - 1100));
-            ASSERT_TRUE(waitFor([&] { return recordedFrames() >= expected; })) << "at " << t << " got " << recordedFrames() << " of " << expected;
+            ASSERT_TRUE(waitFor([&] { return recordedFrames() >= expected; }))
+                << "at " << t << " got " << recordedFrames() << " of " << expected;
         }
     }
     std::shared_ptr<RecordingAudioOutput::Tape> tape = std::make_shared<RecordingAudioOutput::Tape>();
