@@ -7,6 +7,7 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <QEventLoop>
 #include <gtest/gtest.h>
 
@@ -300,8 +301,9 @@ TEST_F(FfmpegPlayerTest, newCompositionRedrawsThePausedPicture)
 TEST_F(FfmpegPlayerTest, frameDurationCapSkipsFramesBeforeTheyAreConverted)
 {
     auto item = itemFor(counterClip(1, QStringLiteral("60")));
-    int filtered = 0;
-    auto composition = std::make_shared<VideoComposition>([&filtered](QImage&) { ++filtered; });
+    // Counted on the decoding thread, which may still be at work when the test ends.
+    auto filtered = std::make_shared<std::atomic<int>>(0);
+    auto composition = std::make_shared<VideoComposition>([filtered](QImage&) { ++*filtered; });
     composition->frameDuration = MediaTime{1, 30, MediaTime::valid};
     item->setVideoComposition(composition);
     player->insert(item);
@@ -313,7 +315,7 @@ TEST_F(FfmpegPlayerTest, frameDurationCapSkipsFramesBeforeTheyAreConverted)
     }
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(shown[i].counter, int(2 * i));
-    EXPECT_LE(filtered, 12); // only the frames shown (and one waiting) went through the handler
+    EXPECT_LE(filtered->load(), 12); // only the frames shown (and one waiting) went through the handler
 }
 
 TEST_F(FfmpegPlayerTest, rotatedVideoPlaysUpright)
