@@ -3,6 +3,7 @@
 #include "app/DashboardRouter.h"
 #include "app/HotKeyManager.h"
 #include "app/LegacyCleanup.h"
+#include "app/StatusBarController.h"
 #include "engine/WallpaperController.h"
 #include "library/LocalFileUrl.h"
 #include "library/PresetLibrary.h"
@@ -15,7 +16,12 @@ namespace dp {
 
 const QString AppDelegate::onboardingKey = QStringLiteral("hasCompletedOnboarding");
 
-AppDelegate::AppDelegate(AppServices& services, QObject* parent) : QObject(parent), services_(services) {}
+AppDelegate::AppDelegate(AppServices& services, QObject* parent) : QObject(parent), services_(services)
+{
+    // Every quit, whatever asked for it, passes here before the event loop ends.
+    if (auto* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -24,6 +30,7 @@ void AppDelegate::applicationDidFinishLaunching()
     services_.legacyCleanup().runIfNeeded();
     services_.presets();
     PresetLibrary::removeLegacyPresetsFolder(services_.foundation().locations);
+    services_.statusBar().install(this);
     services_.hotKeys().registerAll();
     installSignalHandlers();
     services_.controller().handleLaunch();
@@ -52,6 +59,8 @@ void AppDelegate::terminate()
 
 void AppDelegate::applicationWillTerminate()
 {
+    if (std::exchange(terminated_, true))
+        return;
     services_.controller().turnOff(false, 0);
 }
 

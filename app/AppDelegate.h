@@ -22,7 +22,7 @@ public:
 
     // The launch sequence, in its fixed order.
     void applicationDidFinishLaunching();
-    // Stops the wallpaper at once, keeping the saved selection for the next launch.
+    // Stops the wallpaper at once, keeping the saved selection for the next launch. Runs when the program quits.
     void applicationWillTerminate();
     // Files handed to the program (paths or file URLs); other URLs are ignored.
     void applicationOpenURLs(const QStringList& urls);
@@ -63,6 +63,7 @@ private:
 
     AppServices& services_;
     QuitSignals* signalSources_ = nullptr;
+    bool terminated_ = false;
 };
 
 } // namespace dp

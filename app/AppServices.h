@@ -8,6 +8,7 @@ class DashboardRouter;
 class HotKeyManager;
 class LegacyCleanup;
 class PresetLibrary;
+class StatusBarController;
 class VideoLibraryManager;
 class WallpaperController;
 
@@ -23,6 +24,7 @@ public:
     virtual VideoLibraryManager& library() = 0;
     virtual WallpaperController& controller() = 0;
     virtual DashboardRouter& router() = 0;
+    virtual StatusBarController& statusBar() = 0;
     virtual HotKeyManager& hotKeys() = 0;
     // Whether this process was started by the login item.
     virtual bool wasLaunchedAsLoginItem() const = 0;

@@ -1,7 +1,32 @@
-#include "app/ProgramFoundation.h"
-#include "platform/foundation/QuitSignals.h"
+#include "app/AppDelegate.h"
+#include "app/OpenPanel.h"
+#include "app/ProgramServices.h"
+#include "platform/desktop/SingleInstance.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QUrl>
+
+namespace {
+
+// Files named on the command line, as absolute paths or file URLs (a running instance may have another working
+// folder). Options are left out.
+QStringList filesFromArguments(const QStringList& arguments)
+{
+    QStringList files;
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument.startsWith(QLatin1String("--")))
+            continue;
+        if (argument.contains(QLatin1String("://")))
+            files << argument;
+        else
+            files << QDir::current().absoluteFilePath(argument);
+    }
+    return files;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -10,10 +35,27 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(DRIFTPANE_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    dp::ProgramFoundation services(&app, QApplication::applicationDirPath());
+    const QStringList arguments = QApplication::arguments();
+    const QStringList files = filesFromArguments(arguments);
 
-    dp::QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &dp::QuitSignals::quitRequested, &app, [] { QApplication::quit(); });
+    dp::SingleInstance instance(QDBusConnection::sessionBus());
+    if (instance.claim(files) == dp::SingleInstance::Role::handedOver)
+        return 0;
 
+    dp::ProgramServices services(&app, QApplication::applicationDirPath(), arguments);
+    dp::AppDelegate delegate(services);
+    QObject::connect(&instance, &dp::SingleInstance::openRequested, &delegate, [&delegate](const QStringList& paths) {
+        if (paths.isEmpty())
+            delegate.applicationShouldHandleReopen();
+        else
+            delegate.applicationOpenURLs(paths);
+    });
+    QObject::connect(&delegate, &dp::AppDelegate::chooseVideosRequested, &delegate, [&delegate] {
+        dp::runOpenPanel([&delegate](const QStringList& chosen) { delegate.openVideos(chosen); });
+    });
+
+    delegate.applicationDidFinishLaunching();
+    if (!files.isEmpty())
+        delegate.applicationOpenURLs(files);
     return QApplication::exec();
 }

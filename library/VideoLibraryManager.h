@@ -31,7 +31,7 @@ public:
     static constexpr QLatin1StringView storageKey{"driftpane_library_v3"};
     static constexpr int maxRecents = 20;
 
-    // Runs the load step.
+    // Runs the load step. The services and the catalogue must outlive the library.
     VideoLibraryManager(const Foundation& foundation, const PresetLibrary& presets, QObject* parent = nullptr);
 
     const QList<VideoItem>& items() const { return items_; }

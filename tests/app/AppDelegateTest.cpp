@@ -24,7 +24,7 @@ TEST(AppDelegate, LaunchRunsItsStepsInOrder)
     Launch launch;
     launch.services.fixture.fakes.defaults.setBool(AppDelegate::onboardingKey, true);
     launch.delegate.applicationDidFinishLaunching();
-    EXPECT_EQ(launch.services.madeInOrder, (QStringList{"cleanup", "presets", "hotKeys", "controller"}));
+    EXPECT_EQ(launch.services.madeInOrder, (QStringList{"cleanup", "presets", "statusBar", "hotKeys", "controller"}));
     EXPECT_EQ(launch.services.fixture.fakes.defaults.boolValue("driftpane_legacy_cleanup_v3_1"), true);
     EXPECT_EQ(launch.services.globalHotKeys.registrations.size(), 5u);
     EXPECT_EQ(launch.dashboard.count(), 1);

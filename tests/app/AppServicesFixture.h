@@ -5,6 +5,7 @@
 #include "app/DashboardRouter.h"
 #include "app/HotKeyManager.h"
 #include "app/LegacyCleanup.h"
+#include "app/StatusBarController.h"
 #include "platform/x11/GlobalHotKeys.h"
 #include "tests/support/ControllerFixture.h"
 
@@ -49,6 +50,14 @@ public:
         return *controller_;
     }
     DashboardRouter& router() override { return router_; }
+    StatusBarController& statusBar() override
+    {
+        if (!statusBar_) {
+            madeInOrder << "statusBar";
+            statusBar_ = std::make_unique<StatusBarController>(*this);
+        }
+        return *statusBar_;
+    }
     HotKeyManager& hotKeys() override
     {
         if (!hotKeys_) {
@@ -67,6 +76,7 @@ private:
     DashboardRouter router_;
     std::unique_ptr<ControllerHotKeyTarget> target_;
     std::unique_ptr<HotKeyManager> hotKeys_;
+    std::unique_ptr<StatusBarController> statusBar_;
 };
 
 } // namespace dp::test

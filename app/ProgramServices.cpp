@@ -1,0 +1,161 @@
+#include "app/ProgramServices.h"
+
+#include "app/AppDelegate.h"
+#include "app/ControllerHotKeyTarget.h"
+#include "app/DashboardRouter.h"
+#include "app/HotKeyManager.h"
+#include "app/LegacyCleanup.h"
+#include "app/StatusBarController.h"
+#include "engine/OriginalWallpaperStore.h"
+#include "engine/SystemMonitor.h"
+#include "engine/WallpaperController.h"
+#include "library/PresetLibrary.h"
+#include "library/VideoLibraryManager.h"
+#include "platform/compositor/AnimationClock.h"
+#include "platform/desktop/GSettingsDesktopPictures.h"
+#include "platform/media/FfmpegMediaEngine.h"
+#include "platform/system/DBusSystemEvents.h"
+#include "platform/x11/X11DesktopWindow.h"
+#include "platform/x11/X11Screens.h"
+#include "platform/x11/XScreenSaverEvents.h"
+#include "platform/x11/XScreenSaverIdleTime.h"
+#include "platform/x11/XcbGlobalHotKeys.h"
+
+#include <QDBusConnection>
+#include <unistd.h>
+
+namespace dp {
+
+const QString ProgramServices::loginArgument = QStringLiteral("--login");
+
+ProgramServices::ProgramServices(QObject* mainThreadContext, const QString& executableDirectory, QStringList arguments)
+    : arguments_(std::move(arguments)), base_(mainThreadContext, executableDirectory)
+{
+}
+
+ProgramServices::~ProgramServices()
+{
+    // The controller goes first: it closes the renderers while the windows, media and clock still exist.
+    statusBar_.reset();
+    hotKeys_.reset();
+    controller_.reset();
+}
+
+bool ProgramServices::wasLaunchedAsLoginItem() const
+{
+    return arguments_.contains(loginArgument);
+}
+
+X11Screens& ProgramServices::screens()
+{
+    if (!screens_)
+        screens_ = std::make_unique<X11Screens>();
+    return *screens_;
+}
+
+GSettingsDesktopPictures& ProgramServices::desktopPictures()
+{
+    if (!desktopPictures_)
+        desktopPictures_ = std::make_unique<GSettingsDesktopPictures>();
+    return *desktopPictures_;
+}
+
+LegacyCleanup& ProgramServices::legacyCleanup()
+{
+    if (!legacyCleanup_) {
+        Foundation f = foundation();
+        legacyCleanup_ = std::make_unique<LegacyCleanup>(f.defaults, f.locations, f.log, screens(), desktopPictures());
+    }
+    return *legacyCleanup_;
+}
+
+const PresetLibrary& ProgramServices::presets()
+{
+    if (!presets_)
+        presets_ = std::make_unique<PresetLibrary>();
+    return *presets_;
+}
+
+VideoLibraryManager& ProgramServices::library()
+{
+    if (!library_) {
+        const Foundation f = foundation();
+        library_ = std::make_unique<VideoLibraryManager>(f, presets());
+    }
+    return *library_;
+}
+
+media::MediaEngine& ProgramServices::media()
+{
+    if (!media_) {
+        Foundation f = foundation();
+        media_ = std::make_unique<media::FfmpegMediaEngine>(f.scheduler, f.background);
+    }
+    return *media_;
+}
+
+SystemMonitor& ProgramServices::systemMonitor()
+{
+    if (!systemMonitor_) {
+        systemEvents_ = std::make_unique<DBusSystemEvents>(QDBusConnection::sessionBus(), QDBusConnection::systemBus(),
+                                                           qEnvironmentVariable("XDG_SESSION_ID"),
+                                                           static_cast<quint32>(::getpid()));
+        blanking_ = std::make_unique<XScreenSaverEvents>();
+        systemMonitor_ = std::make_unique<SystemMonitor>(
+            foundation().scheduler, *systemEvents_,
+            std::vector<SystemEventSource*>{systemEvents_.get(), blanking_.get()});
+    }
+    return *systemMonitor_;
+}
+
+OriginalWallpaperStore& ProgramServices::wallpaperStore()
+{
+    if (!wallpaperStore_)
+        wallpaperStore_ = std::make_unique<OriginalWallpaperStore>(foundation(), screens(), desktopPictures(), media());
+    return *wallpaperStore_;
+}
+
+WallpaperController& ProgramServices::controller()
+{
+    if (!controller_) {
+        windows_ = std::make_unique<X11DesktopWindowFactory>();
+        animationClock_ = std::make_unique<QtAnimationClock>();
+        idleTime_ = std::make_unique<XScreenSaverIdleTime>();
+        Foundation f = foundation();
+        controller_ = std::make_unique<WallpaperController>(ControllerEnvironment{
+            f, library(), presets(), systemMonitor(), wallpaperStore(), screens(), *idleTime_,
+            RendererEnvironment{*windows_, media(), *animationClock_, f.scheduler}});
+    }
+    return *controller_;
+}
+
+DashboardRouter& ProgramServices::router()
+{
+    if (!router_)
+        router_ = std::make_unique<DashboardRouter>();
+    return *router_;
+}
+
+HotKeyManager& ProgramServices::hotKeys()
+{
+    if (!hotKeys_) {
+        globalHotKeys_ = std::make_unique<XcbGlobalHotKeys>();
+        hotKeyTarget_ = std::make_unique<ControllerHotKeyTarget>([this]() -> WallpaperController& { return controller(); });
+        Foundation f = foundation();
+        hotKeys_ = std::make_unique<HotKeyManager>(*globalHotKeys_, f.defaults, f.scheduler, *hotKeyTarget_);
+    }
+    return *hotKeys_;
+}
+
+} // namespace dp
+
+namespace dp {
+
+StatusBarController& ProgramServices::statusBar()
+{
+    if (!statusBar_)
+        statusBar_ = std::make_unique<StatusBarController>(*this);
+    return *statusBar_;
+}
+
+} // namespace dp

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/AppServices.h"
+#include "app/ProgramFoundation.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace dp {
+
+class ControllerHotKeyTarget;
+class DBusSystemEvents;
+class DashboardRouter;
+class DateFormats;
+class GSettingsDesktopPictures;
+class OriginalWallpaperStore;
+class QtAnimationClock;
+class StatusBarController;
+class SystemMonitor;
+class X11DesktopWindowFactory;
+class X11Screens;
+class XScreenSaverEvents;
+class XScreenSaverIdleTime;
+class XcbGlobalHotKeys;
+namespace media {
+class MediaEngine;
+}
+
+// The running program's single instances over the real platform: X11, FFmpeg and PulseAudio, D-Bus, GSettings.
+// Each is made on first use and lives until the program ends.
+class ProgramServices final : public AppServices {
+public:
+    ProgramServices(QObject* mainThreadContext, const QString& executableDirectory, QStringList arguments);
+    ~ProgramServices() override;
+
+    Foundation foundation() override { return base_.foundation(); }
+    LegacyCleanup& legacyCleanup() override;
+    const PresetLibrary& presets() override;
+    VideoLibraryManager& library() override;
+    WallpaperController& controller() override;
+    DashboardRouter& router() override;
+    HotKeyManager& hotKeys() override;
+    StatusBarController& statusBar() override;
+    bool wasLaunchedAsLoginItem() const override;
+
+    static const QString loginArgument;
+
+private:
+    X11Screens& screens();
+    GSettingsDesktopPictures& desktopPictures();
+    media::MediaEngine& media();
+    SystemMonitor& systemMonitor();
+    OriginalWallpaperStore& wallpaperStore();
+
+    QStringList arguments_;
+    ProgramFoundation base_;
+    std::unique_ptr<X11Screens> screens_;
+    std::unique_ptr<GSettingsDesktopPictures> desktopPictures_;
+    std::unique_ptr<LegacyCleanup> legacyCleanup_;
+    std::unique_ptr<PresetLibrary> presets_;
+    std::unique_ptr<VideoLibraryManager> library_;
+    std::unique_ptr<media::MediaEngine> media_;
+    std::unique_ptr<DBusSystemEvents> systemEvents_;
+    std::unique_ptr<XScreenSaverEvents> blanking_;
+    std::unique_ptr<SystemMonitor> systemMonitor_;
+    std::unique_ptr<OriginalWallpaperStore> wallpaperStore_;
+    std::unique_ptr<X11DesktopWindowFactory> windows_;
+    std::unique_ptr<QtAnimationClock> animationClock_;
+    std::unique_ptr<XScreenSaverIdleTime> idleTime_;
+    std::unique_ptr<WallpaperController> controller_;
+    std::unique_ptr<DashboardRouter> router_;
+    std::unique_ptr<XcbGlobalHotKeys> globalHotKeys_;
+    std::unique_ptr<ControllerHotKeyTarget> hotKeyTarget_;
+    std::unique_ptr<HotKeyManager> hotKeys_;
+    std::unique_ptr<StatusBarController> statusBar_;
+};
+
+} // namespace dp
