@@ -11,6 +11,9 @@
 #else
 #define DP_VECTOR_CLONES
 #endif
+// The vector code compares with `<` only to choose the smaller or larger value; with NaNs and signed zeros out of
+// the question (the kernels never make them) that is a plain min or max instruction instead of a compare-and-blend.
+#pragma GCC optimize("finite-math-only", "no-signed-zeros")
 // Helpers are always inlined, so that each clone gets them built for its own instruction set.
 #define DP_INLINE inline __attribute__((always_inline))
 
@@ -128,6 +131,44 @@ void unpackRow(const std::uint32_t* source, int count, float* blue, float* green
 }
 
 DP_VECTOR_CLONES
+void halvePixelRows(const std::uint32_t* a, const std::uint32_t* b, int count, int lead, int outputs, float* blue,
+                    float* green, float* red)
+{
+    auto scalar = [&](int j) {
+        const int x0 = std::clamp(2 * (j - lead), 0, count - 1);
+        const int x1 = std::clamp(2 * (j - lead) + 1, 0, count - 1);
+        float* planes[3] = {blue, green, red};
+        for (int c = 0; c < 3; ++c) {
+            const int shift = 8 * c;
+            planes[c][j] = float(((a[x0] >> shift) & 0xFF) + ((a[x1] >> shift) & 0xFF) + ((b[x0] >> shift) & 0xFF)
+                                 + ((b[x1] >> shift) & 0xFF))
+                           * 0.25f;
+        }
+    };
+    // Outputs whose pixels all lie inside the row go eight at a time; the edges one by one.
+    const int inside = std::min(outputs, lead + count / 2);
+    int j = 0;
+    for (; j < std::min(lead, outputs); ++j)
+        scalar(j);
+    for (; j + 8 <= inside; j += 8) {
+        const int x = 2 * (j - lead);
+        const u32x8 a0 = loadPixels(a + x), a1 = loadPixels(a + x + 8);
+        const u32x8 b0 = loadPixels(b + x), b1 = loadPixels(b + x + 8);
+        float* planes[3] = {blue, green, red};
+        for (int c = 0; c < 3; ++c) {
+            const int shift = 8 * c;
+            const u32x8 low = ((a0 >> shift) & 0xFFu) + ((b0 >> shift) & 0xFFu);
+            const u32x8 high = ((a1 >> shift) & 0xFFu) + ((b1 >> shift) & 0xFFu);
+            const u32x8 pairs = __builtin_shuffle(low, high, u32x8{0, 2, 4, 6, 8, 10, 12, 14})
+                                + __builtin_shuffle(low, high, u32x8{1, 3, 5, 7, 9, 11, 13, 15});
+            store(planes[c] + j, __builtin_convertvector(__builtin_convertvector(pairs, i32x8), f32x8) * 0.25f);
+        }
+    }
+    for (; j < outputs; ++j)
+        scalar(j);
+}
+
+DP_VECTOR_CLONES
 void halveRow(const float* a, const float* b, int count, float* out)
 {
     const int outputs = (count + 1) / 2;
@@ -159,16 +200,21 @@ std::vector<float> gaussianWeights(double sigma, int radius)
     return weights;
 }
 
+// The blurs work on sixteen outputs at a time, in two sums that the processor can add up side by side.
 DP_VECTOR_CLONES
 void blurRow(const float* padded, int count, const float* weights, int radius, float* out)
 {
     const float* centre = padded + radius;
     int x = 0;
-    for (; x + 8 <= count; x += 8) {
-        f32x8 sum = weights[0] * load(centre + x);
-        for (int k = 1; k <= radius; ++k)
-            sum += weights[k] * (load(centre + x - k) + load(centre + x + k));
-        store(out + x, sum);
+    for (; x + 16 <= count; x += 16) {
+        f32x8 first = weights[0] * load(centre + x);
+        f32x8 second = weights[0] * load(centre + x + 8);
+        for (int k = 1; k <= radius; ++k) {
+            first += weights[k] * (load(centre + x - k) + load(centre + x + k));
+            second += weights[k] * (load(centre + x + 8 - k) + load(centre + x + 8 + k));
+        }
+        store(out + x, first);
+        store(out + x + 8, second);
     }
     for (; x < count; ++x) {
         float sum = weights[0] * centre[x];
@@ -178,22 +224,23 @@ void blurRow(const float* padded, int count, const float* weights, int radius, f
     }
 }
 
-// Row by row (out += w·(above + below)), so that the output row stays in the first-level cache while each
-// source row streams past once.
 DP_VECTOR_CLONES
 void blurColumn(const float* const* rows, int count, const float* weights, int radius, float* out)
 {
-    const int vectors = count / 8 * 8;
-    for (int x = 0; x < vectors; x += 8)
-        store(out + x, weights[0] * load(rows[radius] + x));
-    for (int k = 1; k <= radius; ++k) {
-        const float* above = rows[radius - k];
-        const float* below = rows[radius + k];
-        const float weight = weights[k];
-        for (int x = 0; x < vectors; x += 8)
-            store(out + x, load(out + x) + weight * (load(above + x) + load(below + x)));
+    int x = 0;
+    for (; x + 16 <= count; x += 16) {
+        f32x8 first = weights[0] * load(rows[radius] + x);
+        f32x8 second = weights[0] * load(rows[radius] + x + 8);
+        for (int k = 1; k <= radius; ++k) {
+            const float* above = rows[radius - k];
+            const float* below = rows[radius + k];
+            first += weights[k] * (load(above + x) + load(below + x));
+            second += weights[k] * (load(above + x + 8) + load(below + x + 8));
+        }
+        store(out + x, first);
+        store(out + x + 8, second);
     }
-    for (int x = vectors; x < count; ++x) {
+    for (; x < count; ++x) {
         float sum = weights[0] * rows[radius][x];
         for (int k = 1; k <= radius; ++k)
             sum += weights[k] * (rows[radius - k][x] + rows[radius + k][x]);

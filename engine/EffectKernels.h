@@ -26,6 +26,11 @@ struct Planes {
 // Splits a row of RGB32 pixels into the three planes.
 void unpackRow(const std::uint32_t* source, int count, float* blue, float* green, float* red);
 
+// Two rows of RGB32 pixels averaged in 2×2 blocks into the three planes: output j covers pixels 2(j − lead) and
+// the next, with the pixels outside [0, count) taken from the nearest edge; `outputs` values per plane.
+void halvePixelRows(const std::uint32_t* a, const std::uint32_t* b, int count, int lead, int outputs, float* blue,
+                    float* green, float* red);
+
 // out[j] = (a[2j] + a[2j+1] + b[2j] + b[2j+1]) / 4, the last pixel repeated when `count` is odd; `count` inputs.
 void halveRow(const float* a, const float* b, int count, float* out);
 

@@ -69,31 +69,15 @@ private:
 using ChannelRows = std::array<const float*, 3>;
 using RowGetter = std::function<ChannelRows(int y)>;
 
-// One row of the first smaller level: source rows 2(y − margin) and the next, averaged in pairs, with `margin`
-// pixels of repeated edges on both sides. `work` is per thread.
-void halveImageRow(const QImage& image, int margin, int y, int outputs, std::vector<float>& work,
-                   float* const out[3])
+// One row of the first smaller level: source rows 2(y − margin) and the next, averaged in 2×2 blocks, with
+// `margin` pixels of repeated edges on both sides.
+void halveImageRow(const QImage& image, int margin, int y, int outputs, float* const out[3])
 {
-    const int width = image.width();
-    const int padded = 2 * outputs; // source pixels per level row, the edges repeated
-    const int lead = 2 * margin;
-    work.resize(std::size_t(padded) * 6);
-    auto unpack = [&](int sourceY, float* line) {
-        const auto* source =
-            reinterpret_cast<const std::uint32_t*>(image.constScanLine(std::clamp(sourceY, 0, image.height() - 1)));
-        float* planes[3] = {line, line + padded, line + 2 * padded};
-        effects::unpackRow(source, width, planes[0] + lead, planes[1] + lead, planes[2] + lead);
-        for (float* plane : planes) {
-            std::fill_n(plane, lead, plane[lead]);
-            std::fill(plane + lead + width, plane + padded, plane[lead + width - 1]);
-        }
+    auto row = [&](int sourceY) {
+        return reinterpret_cast<const std::uint32_t*>(image.constScanLine(std::clamp(sourceY, 0, image.height() - 1)));
     };
-    float* first = work.data();
-    float* second = work.data() + 3 * std::size_t(padded);
-    unpack(2 * (y - margin), first);
-    unpack(2 * (y - margin) + 1, second);
-    for (int c = 0; c < 3; ++c)
-        effects::halveRow(first + c * padded, second + c * padded, padded, out[c]);
+    effects::halvePixelRows(row(2 * (y - margin)), row(2 * (y - margin) + 1), image.width(), margin, outputs, out[0],
+                            out[1], out[2]);
 }
 
 void halvePlaneRow(const Planes& in, int y, float* const out[3])
@@ -177,21 +161,26 @@ private:
 };
 
 // One row brought to twice its size from the rows of the level below (`count` values each): `width` outputs
-// from output column `first` on. `work` is per thread.
+// from output column `first` (even) on, written straight into `out`, which has room for one more. `work` is per
+// thread.
 void doubledRow(const RowGetter& level, int count, int y, int first, int width, std::vector<float>& work,
                 float* const out[3])
 {
     const ChannelRows near = level(y / 2);
     const ChannelRows far = level(y % 2 == 0 ? y / 2 - 1 : y / 2 + 1);
-    work.resize(std::size_t(count + 2) + std::size_t(2 * count + 16));
+    // Output 2i and 2i + 1 come from inputs i − 1, i and i + 1, so these are the inputs needed, edges repeated.
+    const int begin = first / 2;
+    const int pairs = (width + 1) / 2;
+    const int low = std::max(begin - 1, 0);
+    const int high = std::min(begin + pairs, count - 1);
+    work.resize(std::size_t(pairs) + 2);
     float* padded = work.data();
-    float* doubled = work.data() + count + 2;
+    const int offset = low - (begin - 1); // 1 when the input before the first is past the edge
     for (int c = 0; c < 3; ++c) {
-        effects::mixRows(near[std::size_t(c)], far[std::size_t(c)], count, padded + 1);
-        padded[0] = padded[1];
-        padded[count + 1] = padded[count];
-        effects::doubleRow(padded, count, doubled);
-        std::copy_n(doubled + first, width, out[c]);
+        effects::mixRows(near[std::size_t(c)] + low, far[std::size_t(c)] + low, high - low + 1, padded + offset);
+        std::fill_n(padded, offset, padded[offset]);
+        std::fill(padded + offset + (high - low + 1), padded + pairs + 2, padded[offset + high - low]);
+        effects::doubleRow(padded, pairs, out[c]);
     }
 }
 
@@ -238,11 +227,10 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
     if (levels >= 2) {
         buffers.levels[1].resize((width + 1) / 2 + margin, (height + 1) / 2 + margin);
         forRows(rows, buffers.levels[1].height, [&](int begin, int end) {
-            std::vector<float> work;
             for (int y = begin; y < end; ++y) {
                 Planes& level = buffers.levels[1];
                 float* const targets[3] = {level.row(0, y), level.row(1, y), level.row(2, y)};
-                halveImageRow(image, margin / 2, y, level.width, work, targets);
+                halveImageRow(image, margin / 2, y, level.width, targets);
             }
         });
         for (int level = 2; level < levels; ++level)
@@ -258,13 +246,13 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
         across.resize((buffers.levels[std::size_t(levels - 1)].width + 1) / 2,
                       (buffers.levels[std::size_t(levels - 1)].height + 1) / 2);
     forRows(rows, across.height, [&](int begin, int end) {
-        std::vector<float> line(std::size_t(across.stride) * 3), work, padded;
+        std::vector<float> line(std::size_t(across.stride) * 3), padded;
         float* const unblurred[3] = {line.data(), line.data() + across.stride, line.data() + 2 * across.stride};
         for (int y = begin; y < end; ++y) {
             if (levels == 0)
                 effects::unpackRow(pixelRow(y), width, unblurred[0], unblurred[1], unblurred[2]);
             else if (levels == 1)
-                halveImageRow(image, margin / 2, y, across.width, work, unblurred);
+                halveImageRow(image, margin / 2, y, across.width, unblurred);
             else
                 halvePlaneRow(buffers.levels[std::size_t(levels - 1)], y, unblurred);
             for (int c = 0; c < 3; ++c)
@@ -307,8 +295,9 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
         ColumnBlur blurred(across, kernel);
         const RowGetter rowsBelow = levels == 1 ? blurredRows(blurred) : storedRows(half);
         std::vector<float> work;
-        std::vector<float> line(std::size_t(width) * 3);
-        float* const targets[3] = {line.data(), line.data() + width, line.data() + 2 * width};
+        const int lineStride = width + 1;
+        std::vector<float> line(std::size_t(lineStride) * 3);
+        float* const targets[3] = {line.data(), line.data() + lineStride, line.data() + 2 * lineStride};
         for (int y = begin; y < end; ++y) {
             doubledRow(rowsBelow, half.width, y + margin, margin, width, work, targets);
             colourLine(y, ChannelRows{targets[0], targets[1], targets[2]});

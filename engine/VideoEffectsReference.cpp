@@ -25,7 +25,8 @@ void gaussianBlur(std::vector<double>& plane, int width, int height, double sigm
         for (int x = 0; x < width; ++x) {
             double sum = 0;
             for (int k = -radius; k <= radius; ++k)
-                sum += weights[std::size_t(k + radius)] * plane[std::size_t(y) * width + std::clamp(x + k, 0, width - 1)];
+                sum += weights[std::size_t(k + radius)]
+                       * plane[std::size_t(y) * width + std::clamp(x + k, 0, width - 1)];
             across[std::size_t(y) * width + x] = sum;
         }
     for (int y = 0; y < height; ++y)

@@ -29,12 +29,13 @@ std::shared_ptr<FfmpegPlayer> FfmpegPlayer::create(Scheduler& scheduler, std::sh
     std::shared_ptr<FfmpegPlayer> player(new FfmpegPlayer(scheduler, std::move(clock), std::move(audio)));
     std::weak_ptr<FfmpegPlayer> weak = player;
     Scheduler* mainThread = &scheduler;
-    player->worker_ = std::make_unique<PlaybackWorker>(player->control_, player->clock_, player->audio_, [weak, mainThread] {
+    auto wakeMain = [weak, mainThread] {
         mainThread->post([weak] {
             if (auto alive = weak.lock())
                 alive->takeEvents();
         });
-    });
+    };
+    player->worker_ = std::make_unique<PlaybackWorker>(player->control_, player->clock_, player->audio_, wakeMain);
     return player;
 }
 

@@ -1,349 +1,16 @@
 #include "platform/media/PlaybackWorker.h"
 
-#include "platform/media/AudioPipeline.h"
-#include "platform/media/AudioPlayback.h"
-#include "platform/media/FrameConverter.h"
-#include "platform/media/MediaErrors.h"
-#include "platform/media/MediaInput.h"
-#include "platform/media/StreamDecoder.h"
+#include "platform/media/PlaybackSession.h"
 
-#include <algorithm>
-#include <cmath>
-#include <deque>
-#include <limits>
+#include "platform/media/MediaErrors.h"
 
 namespace dp::media {
 
-using namespace ffmpeg;
-
 namespace {
 
-constexpr std::size_t kQueueDepth = 3;  // decoded pictures held ahead of the one waiting for its time
-constexpr int kMaxLateDrops = 8;        // late pictures skipped in a row before one is shown anyway
-constexpr double kPresentationTimescale = 90000;
-constexpr double kSoundLead = 1.5;             // seconds of sound decoded ahead of the pictures
-constexpr std::size_t kMaxQueuedPackets = 600; // pictures' packets held while reading ahead for sound
-
-struct DecodedPicture {
-    std::shared_ptr<const AVFrame> frame;
-    double position = 0; // on the player's timeline
-};
-
-std::shared_ptr<const AVFrame> share(FramePtr frame)
-{
-    return std::shared_ptr<const AVFrame>(frame.release(), [](const AVFrame* f) {
-        auto* owned = const_cast<AVFrame*>(f);
-        av_frame_free(&owned);
-    });
-}
+constexpr std::size_t kQueueDepth = 3; // decoded pictures held ahead of the one waiting for its time
 
 } // namespace
-
-// One item being played: its demuxer and decoders, the pictures decoded ahead and the one waiting for its time.
-struct PlaybackWorker::Session {
-    Session(PlaybackWorker& worker, std::uint64_t id, std::shared_ptr<PlayerItem> item)
-        : worker(worker), id(id), item(std::move(item))
-    {
-    }
-
-    // --- opening
-    std::optional<QString> open()
-    {
-        auto opened = MediaInput::open(item->asset()->path());
-        if (!opened)
-            return opened.error();
-        input = std::move(opened.value());
-        if (!input->videoStream())
-            return errors::noVideo();
-        auto decoder = StreamDecoder::open(*input->videoStream(), StreamDecoder::Threading::pictures);
-        if (!decoder)
-            return decoder.error();
-        video = std::move(decoder.value());
-        const auto tracks = input->videoTracks();
-        if (!tracks.empty()) {
-            orientation = tracks.front().preferredTransform;
-            if (tracks.front().nominalFrameRate > 0)
-                frameInterval = 1.0 / tracks.front().nominalFrameRate;
-        }
-        return std::nullopt;
-    }
-    bool usable() const { return input && video && !failed; }
-
-    // --- decoding
-    void notePacketEnd(const AVPacket& packet)
-    {
-        const AVStream* stream = input->format()->streams[packet.stream_index];
-        const std::int64_t start = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
-        if (start == AV_NOPTS_VALUE)
-            return;
-        const double end = input->itemSeconds(*stream, start + std::max<std::int64_t>(packet.duration, 0));
-        if (std::isfinite(end))
-            passEnd = std::max(passEnd, end);
-    }
-
-    // Reads one packet: pictures go to their queue, sound to its decoder. False at the end of the file.
-    bool readPacket()
-    {
-        if (demuxEnded)
-            return false;
-        PacketPtr packet = makePacket();
-        if (av_read_frame(input->format(), packet.get()) < 0) {
-            demuxEnded = true;
-            itemLength = passEnd > 0 ? passEnd : lastPosition - loopOffset + frameInterval;
-            endSound();
-            return false;
-        }
-        notePacketEnd(*packet);
-        if (packet->stream_index == input->videoStream()->index)
-            videoPackets.push_back(std::move(packet));
-        else if (input->audioStream() && packet->stream_index == input->audioStream()->index)
-            feedAudio(*packet);
-        return true;
-    }
-
-    std::optional<DecodedPicture> decodePicture()
-    {
-        if (videoEnded)
-            return std::nullopt;
-        FramePtr frame = makeFrame();
-        auto nextPacket = [&](AVPacket* packet) {
-            while (videoPackets.empty())
-                if (!readPacket())
-                    return false;
-            av_packet_move_ref(packet, videoPackets.front().get());
-            videoPackets.pop_front();
-            return true;
-        };
-        if (video->next(frame.get(), nextPacket) != 0) {
-            videoEnded = true;
-            if (!demuxEnded) { // the decoder gave up before the end: the length is what was seen
-                demuxEnded = true;
-                itemLength = passEnd > 0 ? passEnd : lastPosition - loopOffset + frameInterval;
-            }
-            return std::nullopt;
-        }
-        double position = input->itemSeconds(*input->videoStream(), frameTimestamp(*frame)) + loopOffset;
-        if (!std::isfinite(position))
-            position = picturesDecoded > 0 ? lastPosition + frameInterval : loopOffset;
-        lastPosition = position;
-        ++picturesDecoded;
-        // Files keep their sound up to a second or so away from the pictures of the same time: read on until
-        // the sound is that far ahead, so that it is there when it is due.
-        while (sound && playback && audible && soundEnd < position + kSoundLead
-               && videoPackets.size() < kMaxQueuedPackets && readPacket()) {
-        }
-        return DecodedPicture{share(std::move(frame)), position};
-    }
-
-    // Back to the start with the timeline running on: the next pass is one item length later.
-    bool rewind()
-    {
-        if (itemLength <= 0 || !input->seekVideo(0))
-            return false;
-        video->flush();
-        loopOffset += itemLength;
-        passEnd = 0;
-        videoPackets.clear();
-        demuxEnded = videoEnded = false;
-        return true;
-    }
-
-    // The picture to show for a seek (or the first picture): the one showing at the time, or the first inside
-    // the tolerances. The pictures decoded past it stay queued for playing on.
-    std::optional<DecodedPicture> find(const SeekRequest& request)
-    {
-        queue.clear();
-        pending.reset();
-        endReported = false;
-        loopOffset = 0;
-        passEnd = 0;
-        soundEnd = -std::numeric_limits<double>::infinity();
-        videoPackets.clear();
-        demuxEnded = videoEnded = false;
-        video->flush();
-        input->seekVideo(request.time);
-        if (sound)
-            sound->reset();
-        if (playback)
-            playback->clear();
-
-        const double earliest = request.time - request.toleranceBefore - 1e-6;
-        const double latest = request.time + request.toleranceAfter + 1e-6;
-        std::optional<DecodedPicture> previous;
-        while (auto picture = decodePicture()) {
-            if (picture->position >= earliest) {
-                if (picture->position <= latest || !previous)
-                    return picture;
-                queue.push_back(std::move(*picture));
-                return previous;
-            }
-            previous = std::move(picture);
-        }
-        return previous;
-    }
-
-    // --- pictures
-    std::shared_ptr<const VideoFrame> render(const AVFrame& frame, double position)
-    {
-        const FramePlan plan = FrameConverter::plan(frame, orientation, outputSize, gravity);
-        QImage image = converter.convert(frame, plan);
-        if (image.isNull())
-            return nullptr;
-        const auto composition = item->videoComposition();
-        if (composition && composition->filtersFrames())
-            composition->frameHandler()(image);
-        return std::make_shared<const VideoFrame>(VideoFrame{
-            std::move(image), plan.placement,
-            MediaTime::fromSeconds(position, static_cast<std::int32_t>(kPresentationTimescale))});
-    }
-
-    double capDuration() const
-    {
-        const auto composition = item->videoComposition();
-        if (!composition || !composition->frameDuration || !composition->frameDuration->isNumeric())
-            return 0;
-        return composition->frameDuration->seconds();
-    }
-
-    // Takes the next picture to show from the queue, skipping those the cap leaves out and those too late to
-    // be worth converting, and converts it.
-    void prepare(const PlaybackTimeline& timeline, double now)
-    {
-        const double cap = capDuration();
-        const double lateness = std::max(frameInterval, 1.0 / 60);
-        while (!queue.empty()) {
-            const DecodedPicture& next = queue.front();
-            if (cap > 0 && next.position < nextCapSlot - 1e-3) {
-                queue.pop_front();
-                continue;
-            }
-            if (queue.size() > 1 && timeline.clockTimeOf(next.position) < now - lateness && lateDrops < kMaxLateDrops) {
-                queue.pop_front();
-                ++lateDrops;
-                continue;
-            }
-            break;
-        }
-        if (queue.empty())
-            return;
-        DecodedPicture picture = std::move(queue.front());
-        queue.pop_front();
-        lateDrops = 0;
-        if (cap > 0)
-            nextCapSlot = nextCapSlot + cap > picture.position ? nextCapSlot + cap : picture.position + cap;
-        auto frame = render(*picture.frame, picture.position);
-        if (!frame)
-            return;
-        pending = Pending{std::move(frame), std::move(picture)};
-    }
-
-    // --- sound
-    void feedAudio(const AVPacket& packet)
-    {
-        if (!sound || !playback || !audible)
-            return;
-        sound->decode(packet, loopOffset, chunks);
-        if (!chunks.empty())
-            soundEnd = chunks.back().position + chunks.back().span;
-        playback->push(chunks);
-    }
-
-    // The sound still held by the decoder comes out at the end of the file; unless the file plays again at once,
-    // the tempo filter gives out its last sound too.
-    void endSound()
-    {
-        if (!sound || !playback || !audible)
-            return;
-        sound->drain(loopOffset, chunks);
-        if (!loops) {
-            AudioChunk end;
-            end.endOfStream = true;
-            chunks.push_back(std::move(end));
-        }
-        playback->push(chunks);
-    }
-
-    // Sound is decoded whenever it can be heard (also while paused, so that it is there when playing starts);
-    // the sound thread follows the rate by itself.
-    void soundSettingsChanged(bool wanted)
-    {
-        if (!wanted || !input->audioStream() || soundUnavailable) {
-            if (playback && !wanted)
-                playback->clear();
-            if (playback)
-                playback->wake();
-            return;
-        }
-        if (!sound)
-            sound = AudioPipeline::open(*input, *input->audioStream());
-        if (sound && !playback) {
-            auto output = worker.audio_ ? worker.audio_() : nullptr;
-            if (output) {
-                auto control = worker.control_;
-                auto clock = worker.clock_;
-                playback = std::make_unique<AudioPlayback>(std::move(output), *clock, [control, clock] {
-                    std::lock_guard lock(control->mutex);
-                    AudioClockState state;
-                    state.position = control->timeline.position(clock->now());
-                    state.rate = control->timeline.rate();
-                    state.running = control->timeline.isAnchored() && state.rate > 0;
-                    state.gain = control->muted ? 0.0f : control->volume;
-                    return state;
-                });
-            }
-        }
-        if (!sound || !playback) { // no decoder or no sound device: the video plays on without sound
-            soundUnavailable = true;
-            sound.reset();
-            return;
-        }
-        playback->wake();
-    }
-
-    PlaybackWorker& worker;
-    const std::uint64_t id;
-    const std::shared_ptr<PlayerItem> item;
-    bool failed = false;
-
-    std::unique_ptr<MediaInput> input;
-    std::unique_ptr<StreamDecoder> video;
-    QTransform orientation;
-    double frameInterval = 1.0 / 30;
-    FrameConverter converter;
-    QSize outputSize;
-    VideoGravity gravity = VideoGravity::resizeAspectFill;
-    bool loops = false;
-
-    std::deque<DecodedPicture> queue;
-    struct Pending {
-        std::shared_ptr<const VideoFrame> frame;
-        DecodedPicture picture;
-    };
-    std::optional<Pending> pending;
-    std::optional<DecodedPicture> shown; // the picture on screen, kept to show it again
-    bool shownAny = false;
-    bool endReported = false;
-    double nextCapSlot = -std::numeric_limits<double>::infinity();
-    int lateDrops = 0;
-
-    bool demuxEnded = false;
-    bool videoEnded = false;
-    double loopOffset = 0;
-    double passEnd = 0;
-    double itemLength = 0;
-    double lastPosition = 0;
-    std::int64_t picturesDecoded = 0;
-
-    std::deque<PacketPtr> videoPackets; // read while looking for sound, not decoded yet
-    double soundEnd = -std::numeric_limits<double>::infinity(); // the end of the sound decoded so far
-    std::unique_ptr<AudioPipeline> sound;
-    std::unique_ptr<AudioPlayback> playback;
-    std::vector<AudioChunk> chunks;
-    bool audible = false;
-    bool soundUnavailable = false;
-    double soundRate = -1;
-    bool soundWanted = false;
-};
 
 PlaybackWorker::PlaybackWorker(std::shared_ptr<PlaybackControl> control, std::shared_ptr<const PlaybackClock> clock,
                                AudioOutputFactory audio, std::function<void()> wakeMain)
@@ -365,7 +32,7 @@ PlaybackWorker::~PlaybackWorker()
 void PlaybackWorker::run()
 {
     PlaybackControl& control = *control_;
-    std::unique_ptr<Session> session;
+    std::unique_ptr<PlaybackSession> session;
     auto post = [&](PlaybackEvent event) { // with the lock held
         if (event.kind == PlaybackEvent::Kind::frame)
             std::erase_if(control.events, [&](const PlaybackEvent& e) {
@@ -377,7 +44,7 @@ void PlaybackWorker::run()
             wakeMain_();
         }
     };
-    auto show = [&](Session& s, std::shared_ptr<const VideoFrame> frame, DecodedPicture picture) {
+    auto show = [&](PlaybackSession& s, std::shared_ptr<const VideoFrame> frame, DecodedPicture picture) {
         post({PlaybackEvent::Kind::frame, s.id, std::move(frame), {}});
         s.shown = std::move(picture);
         s.shownAny = true;
@@ -395,7 +62,7 @@ void PlaybackWorker::run()
             session.reset();
             std::optional<QString> failure;
             if (item) {
-                session = std::make_unique<Session>(*this, id, std::move(item));
+                session = std::make_unique<PlaybackSession>(id, std::move(item), control_, clock_, audio_);
                 failure = session->open();
                 session->failed = failure.has_value();
             }
@@ -410,7 +77,7 @@ void PlaybackWorker::run()
             control.changed.wait(lock);
             continue;
         }
-        Session& s = *session;
+        PlaybackSession& s = *session;
         s.loops = control.loops;
         s.outputSize = control.outputSize;
         s.gravity = control.gravity;

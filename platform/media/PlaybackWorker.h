@@ -72,7 +72,6 @@ public:
     PlaybackWorker& operator=(const PlaybackWorker&) = delete;
 
 private:
-    struct Session;
     void run();
 
     std::shared_ptr<PlaybackControl> control_;

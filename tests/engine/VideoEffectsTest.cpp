@@ -96,7 +96,8 @@ TEST_P(EffectStepsTest, eachStepRunsOnlyOutsideItsThreshold)
 
 INSTANTIATE_TEST_SUITE_P(
     Thresholds, EffectStepsTest,
-    ::testing::Values(StepsCase{{0.049, 1.004, 0.004, 0.004}, {}}, StepsCase{{0.05, 1, 0, 0}, {true, false, false, false}},
+    ::testing::Values(StepsCase{{0.049, 1.004, 0.004, 0.004}, {}},
+                      StepsCase{{0.05, 1, 0, 0}, {true, false, false, false}},
                       StepsCase{{0, 1.006, 0, 0}, {false, true, false, false}},
                       StepsCase{{0, 1, 0.005, 0}, {false, false, true, false}},
                       StepsCase{{0, 1, 0, 0.005}, {false, false, false, true}},

@@ -169,9 +169,10 @@ QString fixtureDirectory()
 
 void keepFixturesBesideProgram()
 {
-    if (qEnvironmentVariableIsEmpty("DRIFTPANE_FIXTURE_DIR"))
-        qputenv("DRIFTPANE_FIXTURE_DIR",
-                QFile::encodeName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../fixtures"))));
+    if (qEnvironmentVariableIsEmpty("DRIFTPANE_FIXTURE_DIR")) {
+        const QDir programFolder(QCoreApplication::applicationDirPath());
+        qputenv("DRIFTPANE_FIXTURE_DIR", QFile::encodeName(programFolder.filePath(QStringLiteral("../fixtures"))));
+    }
 }
 
 QString clipPath(const ClipSpec& spec)

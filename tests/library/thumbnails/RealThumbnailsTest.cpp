@@ -2,9 +2,8 @@
 #include "platform/foundation/QtScheduler.h"
 #include "platform/media/FfmpegMediaEngine.h"
 #include "tests/support/VideoClips.h"
+#include "tests/support/WaitUntil.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,12 +17,9 @@ protected:
     std::optional<QImage> thumbnailOf(const QString& path)
     {
         std::optional<std::optional<QImage>> result;
-        thumbnails.generateThumbnail(QUrl::fromLocalFile(path), 640, [&](std::optional<QImage> image) { result = image; });
-        QElapsedTimer timer;
-        timer.start();
-        while (!result && timer.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_TRUE(result.has_value());
+        thumbnails.generateThumbnail(QUrl::fromLocalFile(path), 640,
+                                     [&](std::optional<QImage> image) { result = image; });
+        EXPECT_TRUE(test::waitUntil([&] { return result.has_value(); }, 20000));
         return result.value_or(std::nullopt);
     }
 

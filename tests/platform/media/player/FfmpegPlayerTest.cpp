@@ -4,9 +4,10 @@
 #include "platform/media/PlayerItem.h"
 #include "platform/media/PulseAudioOutput.h"
 #include "tests/support/VideoClips.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <atomic>
 #include <QEventLoop>
 #include <gtest/gtest.h>
 
@@ -52,20 +53,13 @@ protected:
         });
     }
 
-    std::shared_ptr<PlayerItem> itemFor(const QString& path) { return std::make_shared<PlayerItem>(engine->makeAsset(path)); }
+    std::shared_ptr<PlayerItem> itemFor(const QString& path)
+    {
+        return std::make_shared<PlayerItem>(engine->makeAsset(path));
+    }
 
     // Runs the event loop until the condition holds; false after five seconds without it.
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > 5000)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    }
+    bool waitFor(const std::function<bool()>& condition) { return test::waitUntil(condition); }
     bool waitForFrames(std::size_t count)
     {
         return waitFor([&] { return shown.size() >= count; });
@@ -307,8 +301,9 @@ TEST_F(FfmpegPlayerTest, newCompositionRedrawsThePausedPicture)
 TEST_F(FfmpegPlayerTest, frameDurationCapSkipsFramesBeforeTheyAreConverted)
 {
     auto item = itemFor(counterClip(1, QStringLiteral("60")));
-    int filtered = 0;
-    auto composition = std::make_shared<VideoComposition>([&filtered](QImage&) { ++filtered; });
+    // Counted on the decoding thread, which may still be at work when the test ends.
+    auto filtered = std::make_shared<std::atomic<int>>(0);
+    auto composition = std::make_shared<VideoComposition>([filtered](QImage&) { ++*filtered; });
     composition->frameDuration = MediaTime{1, 30, MediaTime::valid};
     item->setVideoComposition(composition);
     player->insert(item);
@@ -320,7 +315,7 @@ TEST_F(FfmpegPlayerTest, frameDurationCapSkipsFramesBeforeTheyAreConverted)
     }
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(shown[i].counter, int(2 * i));
-    EXPECT_LE(filtered, 12); // only the frames shown (and one waiting) went through the handler
+    EXPECT_LE(filtered->load(), 12); // only the frames shown (and one waiting) went through the handler
 }
 
 TEST_F(FfmpegPlayerTest, rotatedVideoPlaysUpright)
@@ -411,7 +406,8 @@ protected:
             clockTo(t);
             // Sound goes out in pieces of about 1024 sample frames.
             const auto expected = startingAt + std::size_t(std::max(1.0, (t - from) * framesPerSecond - 1100));
-            ASSERT_TRUE(waitFor([&] { return recordedFrames() >= expected; })) << "at " << t << " got " << recordedFrames() << " of " << expected;
+            ASSERT_TRUE(waitFor([&] { return recordedFrames() >= expected; }))
+                << "at " << t << " got " << recordedFrames() << " of " << expected;
         }
     }
     std::shared_ptr<RecordingAudioOutput::Tape> tape = std::make_shared<RecordingAudioOutput::Tape>();

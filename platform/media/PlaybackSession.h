@@ -1,0 +1,117 @@
+#pragma once
+
+// One item being played by a player's worker: its demuxer and decoders, the pictures decoded ahead and the one
+// waiting for its time, and its sound. Used on the worker thread only. Internal to the FFmpeg adapter.
+
+#include "platform/media/AudioPipeline.h"
+#include "platform/media/AudioPlayback.h"
+#include "platform/media/FrameConverter.h"
+#include "platform/media/MediaInput.h"
+#include "platform/media/PlaybackWorker.h"
+#include "platform/media/StreamDecoder.h"
+
+#include <deque>
+#include <limits>
+
+namespace dp::media {
+
+struct DecodedPicture {
+    std::shared_ptr<const AVFrame> frame;
+    double position = 0; // on the player's timeline
+};
+
+struct PlaybackSession {
+    PlaybackSession(std::uint64_t id, std::shared_ptr<PlayerItem> item, std::shared_ptr<PlaybackControl> control,
+                    std::shared_ptr<const PlaybackClock> clock, AudioOutputFactory audio)
+        : id(id), item(std::move(item)), control(std::move(control)), clock(std::move(clock)),
+          audioOutputs(std::move(audio))
+    {
+    }
+
+    // --- opening
+    std::optional<QString> open();
+    bool usable() const { return input && video && !failed; }
+
+    // --- decoding
+    void notePacketEnd(const AVPacket& packet);
+
+    // Reads one packet: pictures go to their queue, sound to its decoder. False at the end of the file.
+    bool readPacket();
+
+    std::optional<DecodedPicture> decodePicture();
+
+    // Back to the start with the timeline running on: the next pass is one item length later.
+    bool rewind();
+
+    // The picture to show for a seek (or the first picture): the one showing at the time, or the first inside
+    // the tolerances. The pictures decoded past it stay queued for playing on.
+    std::optional<DecodedPicture> find(const SeekRequest& request);
+
+    // --- pictures
+    std::shared_ptr<const VideoFrame> render(const AVFrame& frame, double position);
+
+    double capDuration() const;
+
+    // Takes the next picture to show from the queue, skipping those the cap leaves out and those too late to
+    // be worth converting, and converts it.
+    void prepare(const PlaybackTimeline& timeline, double now);
+
+    // --- sound
+    void feedAudio(const AVPacket& packet);
+
+    // The sound still held by the decoder comes out at the end of the file; unless the file plays again at once,
+    // the tempo filter gives out its last sound too.
+    void endSound();
+
+    // Sound is decoded whenever it can be heard (also while paused, so that it is there when playing starts);
+    // the sound thread follows the rate by itself.
+    void soundSettingsChanged(bool wanted);
+
+    const std::uint64_t id;
+    const std::shared_ptr<PlayerItem> item;
+    const std::shared_ptr<PlaybackControl> control;
+    const std::shared_ptr<const PlaybackClock> clock;
+    const AudioOutputFactory audioOutputs;
+    bool failed = false;
+
+    std::unique_ptr<ffmpeg::MediaInput> input;
+    std::unique_ptr<ffmpeg::StreamDecoder> video;
+    QTransform orientation;
+    double frameInterval = 1.0 / 30;
+    ffmpeg::FrameConverter converter;
+    QSize outputSize;
+    VideoGravity gravity = VideoGravity::resizeAspectFill;
+    bool loops = false;
+
+    std::deque<DecodedPicture> queue;
+    struct Pending {
+        std::shared_ptr<const VideoFrame> frame;
+        DecodedPicture picture;
+    };
+    std::optional<Pending> pending;
+    std::optional<DecodedPicture> shown; // the picture on screen, kept to show it again
+    bool shownAny = false;
+    bool endReported = false;
+    double nextCapSlot = -std::numeric_limits<double>::infinity();
+    int lateDrops = 0;
+
+    bool demuxEnded = false;
+    bool videoEnded = false;
+    double loopOffset = 0;
+    double passEnd = 0;
+    double itemLength = 0;
+    double lastPosition = 0;
+    std::int64_t picturesDecoded = 0;
+
+    std::deque<ffmpeg::PacketPtr> videoPackets; // read while looking for sound, not decoded yet
+    double soundEnd = -std::numeric_limits<double>::infinity(); // the end of the sound decoded so far
+    std::unique_ptr<ffmpeg::AudioPipeline> sound;
+    std::unique_ptr<ffmpeg::AudioPlayback> playback;
+    std::vector<ffmpeg::AudioChunk> chunks;
+    bool audible = false;
+    bool soundUnavailable = false;
+    double soundRate = -1;
+    bool soundWanted = false;
+};
+
+} // namespace dp::media
