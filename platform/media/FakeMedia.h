@@ -79,14 +79,6 @@ public:
     std::shared_ptr<const VideoFrame> currentFrame() const override { return frame_; }
     bool isReadyForDisplay() const override { return ready_; }
 
-    void setFrameHandler(std::function<void()> handler) override { frameHandler_ = std::move(handler); }
-    void setReadyForDisplayHandler(std::function<void()> handler) override { readyHandler_ = std::move(handler); }
-    void setStatusHandler(std::function<void()> handler) override { statusHandler_ = std::move(handler); }
-    void setDidPlayToEndHandler(std::function<void(const std::shared_ptr<PlayerItem>&)> handler) override
-    {
-        endHandler_ = std::move(handler);
-    }
-
     // --- the test's side
     // A first frame exists: ready for display (a solid picture of `colour` at the output size).
     void becomeReady(QColor colour = Qt::black);
@@ -120,10 +112,6 @@ private:
     bool ready_ = false;
     MediaTime currentTime_ = MediaTime::zero();
     std::shared_ptr<const VideoFrame> frame_;
-    std::function<void()> frameHandler_;
-    std::function<void()> readyHandler_;
-    std::function<void()> statusHandler_;
-    std::function<void(const std::shared_ptr<PlayerItem>&)> endHandler_;
 };
 
 // Makes fake assets and players and keeps them for inspection. Paths listed in `assetSetup` get their asset

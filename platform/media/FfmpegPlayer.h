@@ -43,14 +43,6 @@ public:
     std::shared_ptr<const VideoFrame> currentFrame() const override { return frame_; }
     bool isReadyForDisplay() const override { return ready_; }
 
-    void setFrameHandler(std::function<void()> handler) override { frameHandler_ = std::move(handler); }
-    void setReadyForDisplayHandler(std::function<void()> handler) override { readyHandler_ = std::move(handler); }
-    void setStatusHandler(std::function<void()> handler) override { statusHandler_ = std::move(handler); }
-    void setDidPlayToEndHandler(std::function<void(const std::shared_ptr<PlayerItem>&)> handler) override
-    {
-        endHandler_ = std::move(handler);
-    }
-
 private:
     FfmpegPlayer(Scheduler& scheduler, std::shared_ptr<const PlaybackClock> clock, AudioOutputFactory audio);
 
@@ -76,11 +68,6 @@ private:
     bool muted_ = false;
     std::shared_ptr<const VideoFrame> frame_;
     bool ready_ = false;
-
-    std::function<void()> frameHandler_;
-    std::function<void()> readyHandler_;
-    std::function<void()> statusHandler_;
-    std::function<void(const std::shared_ptr<PlayerItem>&)> endHandler_;
 };
 
 } // namespace dp::media

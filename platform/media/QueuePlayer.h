@@ -57,11 +57,24 @@ public:
     // A frame of the current item exists (also when paused).
     virtual bool isReadyForDisplay() const = 0;
 
-    // --- observation (main thread; pass an empty function to stop)
-    virtual void setFrameHandler(std::function<void()> handler) = 0;           // currentFrame() changed
-    virtual void setReadyForDisplayHandler(std::function<void()> handler) = 0; // isReadyForDisplay() changed
-    virtual void setStatusHandler(std::function<void()> handler) = 0;          // currentItem's status changed
-    virtual void setDidPlayToEndHandler(std::function<void(const std::shared_ptr<PlayerItem>&)> handler) = 0;
+    // --- observation (main thread; pass an empty function to stop). Each player keeps them here and calls the ones
+    // set when their event happens.
+    // currentFrame() changed
+    void setFrameHandler(std::function<void()> handler) { frameHandler_ = std::move(handler); }
+    // isReadyForDisplay() changed
+    void setReadyForDisplayHandler(std::function<void()> handler) { readyHandler_ = std::move(handler); }
+    // currentItem's status changed
+    void setStatusHandler(std::function<void()> handler) { statusHandler_ = std::move(handler); }
+    void setDidPlayToEndHandler(std::function<void(const std::shared_ptr<PlayerItem>&)> handler)
+    {
+        endHandler_ = std::move(handler);
+    }
+
+protected:
+    std::function<void()> frameHandler_;
+    std::function<void()> readyHandler_;
+    std::function<void()> statusHandler_;
+    std::function<void(const std::shared_ptr<PlayerItem>&)> endHandler_;
 };
 
 // Loops one item on a player seamlessly for as long as it exists or until looping is disabled.
