@@ -1,6 +1,6 @@
-#include "tests/support/VirtualScreen.h"
+#include "tests/support/RunOnPrivateDisplay.h"
 
 int main(int argc, char** argv)
 {
-    return dp::test::runTestsOnVirtualScreen(argc, argv);
+    return dp::test::runTestsOnPrivateDisplay(argc, argv);
 }

@@ -1,10 +1,10 @@
 #include "app/HotKeyManager.h"
 #include "platform/foundation/QtScheduler.h"
 #include "platform/x11/XcbGlobalHotKeys.h"
-#include "tests/platform/x11/hotkeys/VirtualDisplay.h"
+#include "tests/support/PrivateDisplay.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QThread>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 using namespace dp;
+using test::waitUntil;
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr quint32 allThree = hotKeyControl | hotKeyOption | hotKeyCommand;
 // Another program on the same display, holding key grabs of its own.
 class OtherClient {
 public:
-    explicit OtherClient(const QByteArray& display) : connection_(xcb_connect(display.constData(), nullptr))
+    explicit OtherClient(const QString& display) : connection_(xcb_connect(display.toLocal8Bit().constData(), nullptr))
     {
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
     }
@@ -99,23 +100,13 @@ protected:
         ASSERT_EQ(display.run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keyNames), 0);
     }
 
-    // Lets events arrive until `done` holds or five seconds pass.
-    template <typename Done>
-    bool waitUntil(Done done) const
-    {
-        const QDeadlineTimer deadline(5'000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return done();
-    }
-
     std::optional<HotKeyRef> grab(quint32 keysym, quint32 id)
     {
         return keys.registerHotKey(HotKeyCombination{keysym, allThree}, HotKeyID{HotKeyManager::signature, id});
     }
 
-    test::VirtualDisplay display;
-    XcbGlobalHotKeys keys{display.name()};
+    test::PrivateDisplay display;
+    XcbGlobalHotKeys keys{display.name().toLocal8Bit()};
     std::vector<quint32> pressed;
     // The manager on the same hot keys, posting to the real main thread; it installs its own handler once
     // registerAll() runs.
