@@ -3,7 +3,6 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <cstdlib>
 
 namespace dp::test {
 
@@ -27,10 +26,7 @@ bool atNinePoints(const QImage& picture, Test test)
 
 bool showsColour(const QImage& picture, QColor colour, int tolerance)
 {
-    return atNinePoints(picture, [&](QRgb pixel) {
-        return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance
-               && std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
-    });
+    return atNinePoints(picture, [&](QRgb pixel) { return isCloseTo(QColor(pixel), colour, tolerance); });
 }
 
 bool looksEmpty(const QImage& picture)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/e2e/ScreenProbe.h"
+#include "tests/support/ScreenProbe.h"
 
 #include <QColor>
 #include <QImage>

@@ -2,7 +2,8 @@
 #include "app/StatusBarController.h"
 #include "tests/app/AppServicesFixture.h"
 #include "tests/app/StatusMenuTexts.h"
-#include "tests/support/VirtualScreen.h"
+#include "tests/support/ScreenProbe.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -132,7 +133,7 @@ void click(QPoint at, int button)
 TEST(TrayIcon, DocksInTheTrayHostAndOpensItsMenu)
 {
     TrayHost host;
-    ASSERT_TRUE(test::processEventsUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000))
+    ASSERT_TRUE(test::waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000))
         << "trayer did not take the tray selection";
 
     test::FakeAppServices services;
@@ -145,7 +146,7 @@ TEST(TrayIcon, DocksInTheTrayHostAndOpensItsMenu)
     QSystemTrayIcon* icon = services.statusBar().statusItem();
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->isVisible());
-    ASSERT_TRUE(test::processEventsUntil(
+    ASSERT_TRUE(test::waitUntil(
         [] {
             QWidget* window = trayIconWindow();
             return window && windowPid(topLevelAncestor(window->winId())) && isViewable(window->winId());
@@ -158,9 +159,9 @@ TEST(TrayIcon, DocksInTheTrayHostAndOpensItsMenu)
     ASSERT_FALSE(geometry.isEmpty());
 
     // The symbol is drawn: the icon's square holds more than the panel's own colour.
-    ASSERT_TRUE(test::processEventsUntil(
+    ASSERT_TRUE(test::waitUntil(
         [&] {
-            const QImage shot = test::grabScreen().copy(geometry);
+            const QImage shot = test::grabScreen(geometry);
             const QRgb background = shot.pixel(0, 0);
             int ink = 0;
             for (int y = 0; y < shot.height(); ++y)
@@ -177,17 +178,17 @@ TEST(TrayIcon, DocksInTheTrayHostAndOpensItsMenu)
     for (int button : {3, 1}) {
         SCOPED_TRACE(button);
         click(geometry.center(), button);
-        ASSERT_TRUE(test::processEventsUntil([menu] { return menu->isVisible(); }, 5000));
+        ASSERT_TRUE(test::waitUntil([menu] { return menu->isVisible(); }, 5000));
         EXPECT_EQ(test::menuTexts(*menu), test::idleStatusMenuTexts);
         xdotool({"key", "Escape"});
-        ASSERT_TRUE(test::processEventsUntil([menu] { return !menu->isVisible(); }, 5000));
+        ASSERT_TRUE(test::waitUntil([menu] { return !menu->isVisible(); }, 5000));
     }
 
     // Choosing an item sends the delegate's action.
     click(geometry.center(), 3);
-    ASSERT_TRUE(test::processEventsUntil([menu] { return menu->isVisible(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([menu] { return menu->isVisible(); }, 5000));
     QAction* open = test::menuAction(*menu, QStringLiteral("Open Driftpane"));
     ASSERT_NE(open, nullptr);
     click(menu->mapToGlobal(menu->actionGeometry(open).center()), 1);
-    EXPECT_TRUE(test::processEventsUntil([&] { return dashboard.count() == 1 && !menu->isVisible(); }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return dashboard.count() == 1 && !menu->isVisible(); }, 5000));
 }

@@ -5,8 +5,9 @@
 #include "platform/media/FfmpegMediaEngine.h"
 #include "platform/x11/X11DesktopWindow.h"
 #include "platform/x11/X11Screens.h"
+#include "tests/support/ScreenProbe.h"
 #include "tests/support/VideoClips.h"
-#include "tests/support/VirtualScreen.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +37,14 @@ protected:
         spec.seconds = 2;
         renderer->play(std::make_shared<media::PlayerItem>(media.makeAsset(test::clipPath(spec))), true,
                        media::MediaTime::zero(), true, crossfade);
-        ASSERT_TRUE(test::processEventsUntil([&] { return renderer->slot && renderer->slot->revealed; }, 10000));
+        ASSERT_TRUE(test::waitUntil([&] { return renderer->slot && renderer->slot->revealed; }, 10000));
     }
 
     QColor centreAfterDrawing()
     {
         const int before = composed();
-        test::processEventsUntil([&] { return composed() > before; });
-        return test::grabScreen().pixelColor(640, 400);
+        test::waitUntil([&] { return composed() > before; });
+        return test::screenPixel({640, 400});
     }
 
     QObject context;
@@ -56,17 +57,12 @@ protected:
     std::shared_ptr<WallpaperRenderer> renderer;
 };
 
-bool near(const QColor& a, const QColor& b, int tolerance)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
 TEST_F(RendererRealClipTest, AGeneratedClipShowsItsColour)
 {
     make();
     playColour(QColor(30, 160, 90), 0);
-    EXPECT_TRUE(test::processEventsUntil([&] { return near(test::grabScreen().pixelColor(640, 400), QColor(30, 160, 90), 6); }, 5000))
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return test::isCloseTo(test::screenPixel({640, 400}), QColor(30, 160, 90), 6); }, 5000))
         << "the decoded colour, within video range rounding";
 }
 
@@ -74,7 +70,8 @@ TEST_F(RendererRealClipTest, ACrossfadeFromRedToBlueNeverShowsBlack)
 {
     make();
     playColour(QColor(220, 30, 30), 0);
-    ASSERT_TRUE(test::processEventsUntil([&] { return near(test::grabScreen().pixelColor(640, 400), QColor(220, 30, 30), 8); }, 5000));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return test::isCloseTo(test::screenPixel({640, 400}), QColor(220, 30, 30), 8); }, 5000));
 
     playColour(QColor(30, 30, 220), 1.0);
     for (int step = 0; step <= 11; ++step) {
@@ -83,7 +80,7 @@ TEST_F(RendererRealClipTest, ACrossfadeFromRedToBlueNeverShowsBlack)
         EXPECT_LT(centre.green(), 60) << "step " << step;
         clock.advance(0.1);
     }
-    EXPECT_TRUE(near(centreAfterDrawing(), QColor(30, 30, 220), 8));
+    EXPECT_TRUE(test::isCloseTo(centreAfterDrawing(), QColor(30, 30, 220), 8));
     EXPECT_TRUE(renderer->retiring.empty()) << "the red generation is torn down once the fade has ended";
 }
 

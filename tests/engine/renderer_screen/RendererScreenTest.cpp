@@ -5,7 +5,8 @@
 #include "platform/x11/X11DesktopWindow.h"
 #include "platform/x11/X11Screens.h"
 #include "tests/platform/x11/window/XcbTestSupport.h"
-#include "tests/support/VirtualScreen.h"
+#include "tests/support/ScreenProbe.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ protected:
     {
         const int before = composed();
         change();
-        EXPECT_TRUE(test::processEventsUntil([&] { return composed() > before; }));
+        EXPECT_TRUE(test::waitUntil([&] { return composed() > before; }));
         return test::grabScreen();
     }
 

@@ -1,9 +1,8 @@
 #include "platform/x11/X11DesktopWindow.h"
 #include "tests/platform/x11/window/XcbTestSupport.h"
-#include "tests/support/VirtualScreen.h"
+#include "tests/support/ScreenProbe.h"
+#include "tests/support/WaitUntil.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
 
@@ -64,11 +63,11 @@ TEST_F(DesktopWindowTest, ItShowsWhatItDrawsAndDrawsOncePerBatchOfRequests)
 {
     int draws = 0;
     auto window = makeShown(QColor(10, 200, 30), &draws);
-    ASSERT_TRUE(test::processEventsUntil([&] { return test::grabScreen().pixelColor(640, 400) == QColor(10, 200, 30); }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::screenPixel({640, 400}) == QColor(10, 200, 30); }));
     const int before = draws;
     for (int i = 0; i < 5; ++i)
         window->requestUpdate();
-    ASSERT_TRUE(test::processEventsUntil([&] { return draws > before; }));
+    ASSERT_TRUE(test::waitUntil([&] { return draws > before; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(draws, before + 1);
 }
@@ -81,17 +80,16 @@ TEST_F(DesktopWindowTest, MovingTheFrameRedrawsAtTheNewPlaceAndOrderingOutHidesI
     window->setFrame(QRect(100, 50, 400, 300), true);
     EXPECT_EQ(window->frame(), QRect(100, 50, 400, 300));
     EXPECT_EQ(resizes, 1);
-    ASSERT_TRUE(test::processEventsUntil([&] {
-        const QImage screen = test::grabScreen();
-        return screen.pixelColor(300, 200) == QColor(200, 0, 0) && screen.pixelColor(50, 20) != QColor(200, 0, 0);
+    ASSERT_TRUE(test::waitUntil([&] {
+        return test::screenPixel({300, 200}) == QColor(200, 0, 0) && test::screenPixel({50, 20}) != QColor(200, 0, 0);
     }));
     window->orderOut();
-    ASSERT_TRUE(test::processEventsUntil([&] { return test::grabScreen().pixelColor(300, 200) != QColor(200, 0, 0); }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::screenPixel({300, 200}) != QColor(200, 0, 0); }));
     window->close();
     EXPECT_TRUE(window->isClosed());
     window->orderBack(); // does nothing once closed
     QCoreApplication::processEvents();
-    EXPECT_NE(test::grabScreen().pixelColor(300, 200), QColor(200, 0, 0));
+    EXPECT_NE(test::screenPixel({300, 200}), QColor(200, 0, 0));
 }
 
 TEST_F(DesktopWindowTest, WithoutACompositingManagerTheRootPictureIsHandedInAsWhatIsBehind)
@@ -104,12 +102,12 @@ TEST_F(DesktopWindowTest, WithoutACompositingManagerTheRootPictureIsHandedInAsWh
         target.fill(Qt::black);
     });
     window->orderBack();
-    ASSERT_TRUE(test::processEventsUntil([&] { return !behind.isNull(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !behind.isNull(); }));
     EXPECT_EQ(behind.size(), QSize(1280, 800));
     EXPECT_EQ(behind.pixelColor(640, 400), QColor(0, 0, 160));
     // A new desktop picture is picked up and drawn with.
     const xcb_pixmap_t next = test::setRootPicture(QColor(160, 0, 0));
-    ASSERT_TRUE(test::processEventsUntil([&] { return behind.pixelColor(640, 400) == QColor(160, 0, 0); }));
+    ASSERT_TRUE(test::waitUntil([&] { return behind.pixelColor(640, 400) == QColor(160, 0, 0); }));
     test::clearRootPicture(next);
     xcb_free_pixmap(connection(), pixmap);
 }
@@ -119,29 +117,29 @@ TEST_F(DesktopWindowTest, CoveringTheWholeWindowMakesItInvisibleUntilPartOfItSho
     auto window = makeShown(Qt::red);
     int changes = 0;
     auto token = window->observeOcclusion([&] { ++changes; });
-    ASSERT_TRUE(test::processEventsUntil([&] { return test::grabScreen().pixelColor(5, 5) == QColor(Qt::red); }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::screenPixel({5, 5}) == QColor(Qt::red); }));
     EXPECT_TRUE(window->isVisible());
 
     const xcb_window_t cover = test::makeCoveringWindow(QRect(0, 0, 1280, 800));
     others.push_back(cover);
-    ASSERT_TRUE(test::processEventsUntil([&] { return !window->isVisible(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !window->isVisible(); }));
     EXPECT_EQ(changes, 1);
 
     test::moveWindow(cover, QRect(0, 0, 1280, 700));
-    ASSERT_TRUE(test::processEventsUntil([&] { return window->isVisible(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return window->isVisible(); }));
     EXPECT_EQ(changes, 2);
 
     test::moveWindow(cover, QRect(0, 0, 1280, 800));
-    ASSERT_TRUE(test::processEventsUntil([&] { return !window->isVisible(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !window->isVisible(); }));
     xcb_unmap_window(connection(), cover);
     xcb_flush(connection());
-    ASSERT_TRUE(test::processEventsUntil([&] { return window->isVisible(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return window->isVisible(); }));
     EXPECT_EQ(changes, 4);
 
     token->remove();
     xcb_map_window(connection(), cover);
     xcb_flush(connection());
-    ASSERT_TRUE(test::processEventsUntil([&] { return !window->isVisible(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !window->isVisible(); }));
     EXPECT_EQ(changes, 4);
 }
 

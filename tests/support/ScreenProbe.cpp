@@ -1,5 +1,6 @@
-#include "tests/e2e/ScreenProbe.h"
+#include "tests/support/ScreenProbe.h"
 
+#include <QGuiApplication>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -14,20 +15,33 @@ ScreenProbe::ScreenProbe(const QString& displayName)
         xcb_disconnect(connection);
         return;
     }
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (!screen || screen->root_depth != 24) { // read back as 32-bit pixels below
+    readScreen(connection);
+    if (connection_)
+        ownsConnection_ = true;
+    else
         xcb_disconnect(connection);
-        return;
-    }
-    connection_ = connection;
-    root_ = screen->root;
-    size_ = QSize(screen->width_in_pixels, screen->height_in_pixels);
+}
+
+ScreenProbe::ScreenProbe(xcb_connection_t* connection)
+{
+    if (connection && !xcb_connection_has_error(connection))
+        readScreen(connection);
 }
 
 ScreenProbe::~ScreenProbe()
 {
-    if (connection_)
+    if (ownsConnection_)
         xcb_disconnect(connection_);
+}
+
+void ScreenProbe::readScreen(xcb_connection_t* connection)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen || screen->root_depth != 24) // read back as 32-bit pixels below
+        return;
+    connection_ = connection;
+    root_ = screen->root;
+    size_ = QSize(screen->width_in_pixels, screen->height_in_pixels);
 }
 
 QImage ScreenProbe::grab(QRect area) const
@@ -55,6 +69,39 @@ QImage ScreenProbe::grab(QRect area) const
     }
     std::free(reply);
     return image;
+}
+
+QColor ScreenProbe::pixelColor(QPoint at) const
+{
+    const QImage pixel = grab(QRect(at, QSize(1, 1)));
+    return pixel.isNull() ? QColor() : pixel.pixelColor(0, 0);
+}
+
+namespace {
+
+xcb_connection_t* qtConnection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+} // namespace
+
+QImage grabScreen(QRect area)
+{
+    return ScreenProbe(qtConnection()).grab(area);
+}
+
+QColor screenPixel(QPoint at)
+{
+    return ScreenProbe(qtConnection()).pixelColor(at);
+}
+
+bool isCloseTo(const QColor& shown, const QColor& expected, int tolerance)
+{
+    return std::abs(shown.red() - expected.red()) <= tolerance &&
+           std::abs(shown.green() - expected.green()) <= tolerance &&
+           std::abs(shown.blue() - expected.blue()) <= tolerance;
 }
 
 } // namespace dp::test
