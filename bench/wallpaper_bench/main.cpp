@@ -9,6 +9,7 @@
 // Last line: ours / mpv, neutral look.
 
 #include "DesktopTypeWindow.h"
+#include "FirstPicture.h"
 #include "FrameCounter.h"
 #include "ProcessFigures.h"
 #include "tests/e2e/DriftpaneProcess.h"
@@ -93,24 +94,6 @@ qint64 serverPid()
     return 0;
 }
 
-// Milliseconds from `launch` until any pixel of three rows across the screen is no longer black; -1 on time-out.
-double waitForFirstPicture(const ScreenProbe& probe, const QElapsedTimer& launch)
-{
-    const int rows[] = {screenSize.height() / 4, screenSize.height() / 2, 3 * screenSize.height() / 4};
-    while (launch.elapsed() < firstPictureTimeoutMs) {
-        for (const int y : rows) {
-            const QImage row = probe.grab(QRect(0, y, screenSize.width(), 1));
-            const auto* pixels = reinterpret_cast<const QRgb*>(row.constBits());
-            for (int x = 0; !row.isNull() && x < row.width(); ++x) {
-                if ((pixels[x] & 0xffffff) != 0)
-                    return double(launch.nsecsElapsed()) / 1e6;
-            }
-        }
-        usleep(1000);
-    }
-    return -1;
-}
-
 // Counts pictures while the event loop runs for `milliseconds`.
 void countFor(FrameCounter& counter, int milliseconds)
 {
@@ -167,7 +150,7 @@ struct Bench {
         clock.start();
         if (!program.start({clip}))
             return false;
-        figures.firstPictureMs = waitForFirstPicture(probe, clock);
+        figures.firstPictureMs = waitForFirstPicture(probe, screenSize, clock, firstPictureTimeoutMs);
         countFor(counter, warmUpMs);
         return true;
     }
@@ -210,7 +193,7 @@ struct Bench {
         player.start(QStringLiteral("mpv"), arguments << clip);
         if (!window.id() || !player.waitForStarted(10000))
             return figures;
-        figures.firstPictureMs = waitForFirstPicture(probe, launch);
+        figures.firstPictureMs = waitForFirstPicture(probe, screenSize, launch, firstPictureTimeoutMs);
         countFor(counter, warmUpMs);
         measure(figures, player.processId(), server, counter, measuredSeconds);
         figures.ok = figures.ok && player.state() == QProcess::Running && figures.firstPictureMs >= 0;

@@ -28,6 +28,7 @@ void FileUserDefaults::load()
     file.close();
     if (error.error == QJsonParseError::NoError && document.isObject()) {
         values_ = document.object();
+        stored_ = values_;
         return;
     }
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
@@ -45,6 +46,10 @@ void FileUserDefaults::load()
 
 void FileUserDefaults::didChange()
 {
+    // A removal of an absent key, or a value set again unchanged, leaves the file as it is (each write is synced
+    // to the disk, and a first launch removes many keys that were never there).
+    if (values_ == stored_)
+        return;
     const QFileInfo info(filePath_);
     if (!QDir().mkpath(info.absolutePath())) {
         log_(QStringLiteral("Driftpane: could not create the folder of %1").arg(filePath_));
@@ -56,8 +61,11 @@ void FileUserDefaults::didChange()
         return;
     }
     file.write(QJsonDocument(values_).toJson(QJsonDocument::Compact));
-    if (!file.commit())
+    if (!file.commit()) {
         log_(QStringLiteral("Driftpane: could not write %1: %2").arg(filePath_, file.errorString()));
+        return;
+    }
+    stored_ = values_;
 }
 
 } // namespace dp

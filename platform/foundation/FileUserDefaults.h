@@ -25,6 +25,7 @@ private:
     QString filePath_;
     Logger log_;
     QString movedAside_;
+    QJsonObject stored_; // what the file holds, as far as this store knows
 };
 
 } // namespace dp

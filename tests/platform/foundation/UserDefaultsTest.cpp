@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace dp;
 
@@ -57,6 +58,43 @@ TEST(FileUserDefaults, EverySetIsWrittenThroughAndReadBackByTheNextStart)
     EXPECT_EQ(reread.boolValue("isMuted"), false);
     EXPECT_EQ(reread.stringValue("videoFitMode"), QString("Stretch"));
     EXPECT_EQ(reread.dataValue("blob"), QByteArray("\x00\x01\xff", 3));
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
+// Every write replaces the file with a new one, so an unchanged inode means the file was not written.
+static ino_t inodeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST(FileUserDefaults, ChangesThatChangeNothingLeaveTheFileAsItIs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Driftpane/defaults.json";
+    RecordingLog log;
+    {
+        FileUserDefaults defaults(path, [&](const QString& line) { log.write(line); });
+        defaults.remove("neverSet");
+        EXPECT_FALSE(QFile::exists(path));
+        defaults.setBool("isMuted", true);
+        const ino_t written = inodeOf(path);
+        ASSERT_NE(written, 0u);
+        defaults.remove("neverSet");
+        defaults.setBool("isMuted", true);
+        EXPECT_EQ(inodeOf(path), written);
+        defaults.setBool("isMuted", false);
+        EXPECT_NE(inodeOf(path), written);
+    }
+    const ino_t before = inodeOf(path);
+    FileUserDefaults reread(path, [&](const QString& line) { log.write(line); });
+    reread.remove("neverSet");
+    reread.setBool("isMuted", false);
+    EXPECT_EQ(inodeOf(path), before);
+    EXPECT_EQ(reread.boolValue("isMuted"), false);
+    reread.remove("isMuted");
+    FileUserDefaults third(path, [&](const QString& line) { log.write(line); });
+    EXPECT_FALSE(third.contains("isMuted"));
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
