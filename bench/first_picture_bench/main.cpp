@@ -11,7 +11,7 @@
 #include "../wallpaper_bench/FirstPicture.h"
 #include "tests/e2e/DriftpaneProcess.h"
 #include "tests/e2e/ProgramHome.h"
-#include "tests/e2e/ScreenProbe.h"
+#include "tests/support/ScreenProbe.h"
 #include "tests/e2e/ScreenWatch.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/PrivateDisplay.h"

@@ -1,6 +1,6 @@
 #include "FirstPicture.h"
 
-#include "tests/e2e/ScreenProbe.h"
+#include "tests/support/ScreenProbe.h"
 
 #include <QImage>
 #include <unistd.h>
