@@ -1,5 +1,5 @@
 // Composes full-HD wallpaper frames with every overlay on (vignette 0.5, tint 0.25, dim 0.2, clock) on one core,
-// then lets a paused wallpaper sit in a live event loop and counts what it costs.
+// opaque and at opacity 0.8, then lets a paused wallpaper sit in a live event loop and counts what it costs.
 #include "engine/WallpaperRenderer.h"
 #include "platform/compositor/AnimationClock.h"
 #include "platform/foundation/DateFormats.h"
@@ -77,25 +77,30 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents(); // the reveal
     window.flush(true);
 
-    // --- composing
-    constexpr int frames = 300;
-    std::vector<double> times;
-    times.reserve(frames);
-    for (int i = 0; i < frames; ++i) {
-        showFrame(*player, *renderer->slot->layer, i + 1);
-        const auto start = Clock::now();
-        window.flush();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    double total = 0;
-    for (double t : times)
-        total += t;
-    const double mean = total / frames;
-    const double median = times[frames / 2];
-    std::printf("composed frame 1920x1080 (video, vignette 0.5, tint 0.25, dim 0.2, clock), one core:\n");
-    std::printf("  mean %.3f ms, median %.3f ms, p95 %.3f ms over %d frames\n", mean, median,
-                times[frames * 95 / 100], frames);
+    // --- composing, with the whole wallpaper opaque and then see-through
+    auto compose = [&](const char* label) {
+        constexpr int frames = 300;
+        std::vector<double> times;
+        times.reserve(frames);
+        for (int i = 0; i < frames; ++i) {
+            showFrame(*player, *renderer->slot->layer, i + 1);
+            const auto start = Clock::now();
+            window.flush();
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        std::sort(times.begin(), times.end());
+        double total = 0;
+        for (double t : times)
+            total += t;
+        const double median = times[frames / 2];
+        std::printf("composed frame 1920x1080 (video, vignette 0.5, tint 0.25, dim 0.2, clock, %s), one core:\n", label);
+        std::printf("  mean %.3f ms, median %.3f ms, p95 %.3f ms over %d frames\n", total / frames, median,
+                    times[frames * 95 / 100], frames);
+        return median;
+    };
+    const double median = compose("opacity 1");
+    renderer->applyLook(dp::OverlayLook{0.2, QColor(10, 10, 20), 0.25, 0.5, 0.8}, false);
+    compose("opacity 0.8");
     std::printf("  vignette pictures made: %d, clock text pictures made: %d\n",
                 renderer->host->compositor().vignetteRenders(), renderer->host->compositor().textRenders());
 

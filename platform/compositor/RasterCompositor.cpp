@@ -45,6 +45,11 @@ struct RasterCompositor::Canvas {
     uchar* bits;
     QPainter painter;
     QRect clip;
+    // What the picture shows before anything is drawn: `groundImage` over `groundRect`, or when null transparency
+    // (with alpha) or black; and the translucent layer that may be drawn straight over it.
+    const QImage* groundImage = nullptr;
+    QRectF groundRect;
+    const Layer* overGround = nullptr;
 
     Canvas(QImage& target, uchar* firstByte) : image(target), bits(firstByte), painter(&target), clip(target.rect()) {}
 };
@@ -61,14 +66,42 @@ void RasterCompositor::compose(Layer& root, QImage& target, double scale, const 
     const QRectF rootRect = deviceRect(root, whole, scale);
     Canvas canvas(target, bits);
     if (!coversOpaquely(root, rootRect) || !rootRect.contains(whole)) {
-        canvas.painter.setCompositionMode(QPainter::CompositionMode_Source);
-        if (!behind.isNull())
-            canvas.painter.drawImage(whole, behind);
-        else
-            canvas.painter.fillRect(whole, target.hasAlphaChannel() ? QColor(Qt::transparent) : QColor(Qt::black));
-        canvas.painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        canvas.groundImage = behind.isNull() ? nullptr : &behind;
+        canvas.groundRect = whole;
+        canvas.overGround = firstDrawnOverGround(root, rootRect);
+        // A layer drawn over the ground that covers the whole picture brings the ground back itself.
+        if (!canvas.overGround || !pixelRect(deviceRect(*canvas.overGround, rootRect, scale)).contains(target.rect())) {
+            canvas.painter.setCompositionMode(QPainter::CompositionMode_Source);
+            if (!behind.isNull())
+                canvas.painter.drawImage(whole, behind);
+            else
+                canvas.painter.fillRect(whole, target.hasAlphaChannel() ? QColor(Qt::transparent) : QColor(Qt::black));
+            canvas.painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
     }
     drawLayer(root, canvas, whole);
+}
+
+// The root's first visible sublayer, when it is translucent and yet opaque at full opacity (an opaque sublayer
+// covers it) and nothing is drawn before it: such a layer can be drawn straight onto the ground.
+const Layer* RasterCompositor::firstDrawnOverGround(Layer& root, const QRectF& rootRect) const
+{
+    if (root.isHidden() || root.presentationOpacity() < opaqueEnough || root.kind() != LayerKind::plain ||
+        root.presentationBackgroundColor().alpha() > 0)
+        return nullptr;
+    for (const auto& sublayer : root.sublayers()) {
+        if (sublayer->isHidden() || sublayer->presentationOpacity() < invisible)
+            continue;
+        if (sublayer->presentationOpacity() >= opaqueEnough || sublayer->sublayers().empty())
+            return nullptr;
+        const QRectF rect = deviceRect(*sublayer, rootRect, scale_);
+        for (const auto& inner : sublayer->sublayers()) {
+            if (inner->frame() == sublayer->bounds() && coversOpaquely(*inner, rect))
+                return sublayer.get();
+        }
+        return nullptr;
+    }
+    return nullptr;
 }
 
 void RasterCompositor::drawLayer(Layer& layer, Canvas& canvas, const QRectF& parentRect)
@@ -81,6 +114,10 @@ void RasterCompositor::drawLayer(Layer& layer, Canvas& canvas, const QRectF& par
     const QRectF rect = deviceRect(layer, parentRect, scale_);
     if (opacity >= opaqueEnough || layer.sublayers().empty()) {
         drawContentAndSublayers(layer, canvas, rect, opacity);
+        return;
+    }
+    if (&layer == canvas.overGround) {
+        drawOverGround(layer, canvas, rect, opacity);
         return;
     }
     // A translucent layer with sublayers is drawn as one picture, then blended.
@@ -98,6 +135,37 @@ void RasterCompositor::drawLayer(Layer& layer, Canvas& canvas, const QRectF& par
     canvas.painter.setOpacity(opacity);
     canvas.painter.drawImage(area.topLeft(), buffer, QRect(QPoint(0, 0), area.size()));
     canvas.painter.setOpacity(1.0);
+}
+
+// Blending an opaque picture G over the ground B at opacity a gives a·G + (1 − a)·B: G is drawn in place and the
+// ground laid back over it at 1 − a, which needs no picture of its own (a translucent wallpaper costs no more
+// than an opaque one).
+void RasterCompositor::drawOverGround(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity)
+{
+    const QRect area = pixelRect(rect) & canvas.clip;
+    if (area.isEmpty())
+        return;
+    const QRect savedClip = canvas.clip;
+    canvas.clip = area;
+    canvas.painter.setClipRect(area);
+    drawContentAndSublayers(layer, canvas, rect, 1.0);
+    canvas.painter.setClipRect(area);
+    if (canvas.groundImage) {
+        canvas.painter.setOpacity(1 - opacity);
+        canvas.painter.drawImage(canvas.groundRect, *canvas.groundImage);
+        canvas.painter.setOpacity(1.0);
+    } else if (canvas.image.hasAlphaChannel()) {
+        canvas.painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        canvas.painter.fillRect(area, QColor::fromRgbF(0, 0, 0, static_cast<float>(opacity)));
+        canvas.painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else {
+        canvas.painter.fillRect(area, QColor::fromRgbF(0, 0, 0, static_cast<float>(1 - opacity)));
+    }
+    canvas.clip = savedClip;
+    if (canvas.clip == canvas.image.rect())
+        canvas.painter.setClipping(false);
+    else
+        canvas.painter.setClipRect(canvas.clip);
 }
 
 QImage& RasterCompositor::groupBuffer(std::size_t depth, QSize size)

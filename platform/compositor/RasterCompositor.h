@@ -31,6 +31,8 @@ public:
 private:
     struct Canvas;
     void drawLayer(Layer& layer, Canvas& canvas, const QRectF& parentRect);
+    const Layer* firstDrawnOverGround(Layer& root, const QRectF& rootRect) const;
+    void drawOverGround(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity);
     void drawContentAndSublayers(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity);
     void drawContent(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity);
     void drawText(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity);

@@ -6,6 +6,10 @@
 #include "platform/compositor/TextLayer.h"
 #include "platform/media/FakeMedia.h"
 
+#include <QLinearGradient>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace dp {
@@ -167,6 +171,74 @@ TEST_F(RasterCompositorTest, TranslucentGroupBlendsOverWhatIsBehind)
     stage->setOpacity(0);
     compositor.compose(*root, target, scale, behind);
     EXPECT_EQ(target.pixelColor(10, 10), QColor(0, 200, 0));
+}
+
+// A see-through stage over each kind of ground gives what blending its opaque picture would: a·G + (1 − a)·B,
+// both when it is drawn straight onto the ground (an opaque layer backs it) and when it is drawn as a picture of
+// its own (nothing opaque backs it: the picture layer is a translucent colour).
+TEST_F(RasterCompositorTest, SeeThroughStageEqualsItsPictureBlendedOverTheGround)
+{
+    auto stage = Layer::make(clock);
+    stage->setFrame(root->bounds());
+    stage->setMasksToBounds(true);
+    const auto children = root->sublayers();
+    for (const auto& child : children)
+        stage->addSublayer(child);
+    root->addSublayer(stage);
+    setVignette(0.6);
+    tint->setBackgroundColor(QColor(20, 60, 200, 64));
+    dim->setBackgroundColor(QColor(0, 0, 0, 40));
+
+    QImage desktop(target.size(), QImage::Format_RGB32);
+    QLinearGradient gradient(0, 0, 400, 200);
+    gradient.setColorAt(0, QColor(0, 200, 0));
+    gradient.setColorAt(1, QColor(250, 10, 90));
+    QPainter(&desktop).fillRect(desktop.rect(), gradient);
+
+    struct Case {
+        const char* name;
+        QColor backing;
+        QImage::Format format;
+        bool withPicture;
+        QRectF frame = QRectF(0, 0, 200, 100);
+    };
+    const Case cases[] = {
+        {"opaque over a picture", QColor(200, 120, 40), QImage::Format_RGB32, true},
+        {"opaque over black", QColor(200, 120, 40), QImage::Format_RGB32, false},
+        {"opaque over transparency", QColor(200, 120, 40), QImage::Format_ARGB32_Premultiplied, false},
+        {"see-through over a picture", QColor(200, 120, 40, 150), QImage::Format_RGB32, true},
+        {"see-through over transparency", QColor(200, 120, 40, 150), QImage::Format_ARGB32_Premultiplied, false},
+        {"opaque over part of a picture", QColor(200, 120, 40), QImage::Format_RGB32, true, QRectF(20, 10, 120, 60)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picture->setBackgroundColor(c.backing);
+        stage->setFrame(c.frame);
+        for (const auto& child : children)
+            child->setFrame(stage->bounds());
+        const QImage ground = c.withPicture ? desktop : QImage();
+        QImage groundOnly(target.size(), c.format);
+        QImage whole(target.size(), c.format);
+        QImage shown(target.size(), c.format);
+        stage->setOpacity(0);
+        compositor.compose(*root, groundOnly, scale, ground);
+        stage->setOpacity(1);
+        compositor.compose(*root, whole, scale, ground);
+        constexpr double a = 0.4;
+        stage->setOpacity(a);
+        compositor.compose(*root, shown, scale, ground);
+        int worst = 0;
+        for (int y = 0; y < shown.height(); y += 7) {
+            for (int x = 0; x < shown.width(); x += 7) {
+                const QRgb g = whole.pixel(x, y), b = groundOnly.pixel(x, y), s = shown.pixel(x, y);
+                const auto channel = [&](int (*part)(QRgb)) {
+                    return std::abs(part(s) - static_cast<int>(std::lround(a * part(g) + (1 - a) * part(b))));
+                };
+                worst = std::max({worst, channel(qRed), channel(qGreen), channel(qBlue), channel(qAlpha)});
+            }
+        }
+        EXPECT_LE(worst, 2);
+    }
 }
 
 TEST_F(RasterCompositorTest, NothingBehindIsTransparentWithAlphaAndBlackWithout)
