@@ -35,13 +35,30 @@ quint16 xModifiers(quint32 modifiers)
     return mask;
 }
 
+// The modifier that one of `numLockKeys` is on, 0 when none is.
+quint16 numLockMask(const std::vector<quint8>& numLockKeys, const xcb_get_modifier_mapping_reply_t& modifiers)
+{
+    const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(&modifiers);
+    const int perModifier = modifiers.keycodes_per_modifier;
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        for (int i = 0; i < perModifier; ++i) {
+            const xcb_keycode_t keycode = keycodes[modifier * perModifier + i];
+            if (keycode != 0 && std::find(numLockKeys.begin(), numLockKeys.end(), keycode) != numLockKeys.end())
+                return modifierMasks[modifier];
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
-// The core keyboard map: for each key code from `first`, `perKeycode` keysyms (groups and levels).
+// The core keyboard map: for each key code from `first`, `perKeycode` keysyms (groups and levels); and the
+// modifier NumLock is on.
 struct XcbGlobalHotKeys::KeyboardMap {
     int first = 0;
     int perKeycode = 0;
     std::vector<quint32> keysyms;
+    quint16 numLock = 0;
 
     int keycodeCount() const { return perKeycode == 0 ? 0 : int(keysyms.size()) / perKeycode; }
 
@@ -95,36 +112,22 @@ XcbGlobalHotKeys::KeyboardMap XcbGlobalHotKeys::keyboardMap() const
     const xcb_setup_t* setup = xcb_get_setup(connection_);
     map.first = setup->min_keycode;
     const int count = setup->max_keycode - setup->min_keycode + 1;
-    XcbReply<xcb_get_keyboard_mapping_reply_t> reply(xcb_get_keyboard_mapping_reply(
-        connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, quint8(count)), nullptr));
-    if (!reply)
+    const xcb_get_keyboard_mapping_cookie_t keyboardCookie =
+        xcb_get_keyboard_mapping(connection_, setup->min_keycode, quint8(count));
+    const xcb_get_modifier_mapping_cookie_t modifierCookie = xcb_get_modifier_mapping(connection_);
+    XcbReply<xcb_get_keyboard_mapping_reply_t> keyboard(
+        xcb_get_keyboard_mapping_reply(connection_, keyboardCookie, nullptr));
+    XcbReply<xcb_get_modifier_mapping_reply_t> modifiers(
+        xcb_get_modifier_mapping_reply(connection_, modifierCookie, nullptr));
+    if (!keyboard)
         return map;
-    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply.get());
-    const int length = xcb_get_keyboard_mapping_keysyms_length(reply.get());
-    map.perKeycode = reply->keysyms_per_keycode;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(keyboard.get());
+    const int length = xcb_get_keyboard_mapping_keysyms_length(keyboard.get());
+    map.perKeycode = keyboard->keysyms_per_keycode;
     map.keysyms.assign(keysyms, keysyms + length);
+    if (modifiers)
+        map.numLock = numLockMask(map.keycodesFor(numLockKeysym), *modifiers);
     return map;
-}
-
-quint16 XcbGlobalHotKeys::numLockMask(const KeyboardMap& map) const
-{
-    const std::vector<quint8> numLockKeys = map.keycodesFor(numLockKeysym);
-    if (numLockKeys.empty())
-        return 0;
-    XcbReply<xcb_get_modifier_mapping_reply_t> reply(
-        xcb_get_modifier_mapping_reply(connection_, xcb_get_modifier_mapping(connection_), nullptr));
-    if (!reply)
-        return 0;
-    const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(reply.get());
-    const int perModifier = reply->keycodes_per_modifier;
-    for (int modifier = 0; modifier < 8; ++modifier) {
-        for (int i = 0; i < perModifier; ++i) {
-            const xcb_keycode_t keycode = keycodes[modifier * perModifier + i];
-            if (keycode != 0 && std::find(numLockKeys.begin(), numLockKeys.end(), keycode) != numLockKeys.end())
-                return modifierMasks[modifier];
-        }
-    }
-    return 0;
 }
 
 std::optional<HotKeyRef> XcbGlobalHotKeys::registerHotKey(HotKeyCombination combination, HotKeyID id)
@@ -135,40 +138,55 @@ std::optional<HotKeyRef> XcbGlobalHotKeys::registerHotKey(HotKeyCombination comb
         if (grab.combination == combination)
             return std::nullopt;
     }
-    const KeyboardMap map = keyboardMap();
-    Grab grab{combination, id, map.keycodesFor(combination.keysym), xModifiers(combination.modifiers), {}};
-    if (grab.keycodes.empty() || grab.modifiers == 0)
+    Grab grab{combination, id, {}, xModifiers(combination.modifiers), {}};
+    if (grab.modifiers == 0)
         return std::nullopt;
-    const quint16 numLock = numLockMask(map);
-    ignoredModifiers_ = XCB_MOD_MASK_LOCK | numLock;
-    grab.lockVariants = {0, XCB_MOD_MASK_LOCK};
-    if (numLock != 0 && !(grab.modifiers & numLock)) {
-        grab.lockVariants.push_back(numLock);
-        grab.lockVariants.push_back(XCB_MOD_MASK_LOCK | numLock);
-    }
-
-    // Send every grab, then collect the answers: a combination another client holds comes back as BadAccess.
-    std::vector<xcb_void_cookie_t> cookies;
-    for (const quint8 keycode : grab.keycodes) {
-        for (const quint16 variant : grab.lockVariants) {
-            cookies.push_back(xcb_grab_key_checked(connection_, 1, root_, grab.modifiers | variant, keycode,
-                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        }
-    }
-    bool refused = false;
-    for (const xcb_void_cookie_t cookie : cookies) {
-        if (xcb_generic_error_t* error = xcb_request_check(connection_, cookie)) {
-            refused = true;
-            std::free(error);
-        }
-    }
+    const KeyboardMap map = keyboardMap();
+    ignoredModifiers_ = XCB_MOD_MASK_LOCK | map.numLock;
+    const bool granted = grabKeys({&grab}, map).front();
     readEventsSoon();
-    if (refused) {
+    if (grab.keycodes.empty())
+        return std::nullopt;
+    if (!granted) {
         ungrab(grab);
         return std::nullopt;
     }
     grabs_[++lastRef_] = std::move(grab);
     return lastRef_;
+}
+
+// Puts each of `grabs` on the keys that give its symbol in `map`; gives, for each, whether every grab was granted.
+std::vector<bool> XcbGlobalHotKeys::grabKeys(const std::vector<Grab*>& grabs, const KeyboardMap& map)
+{
+    // Send every grab, then collect the answers: a combination another client holds comes back as BadAccess.
+    std::vector<std::vector<xcb_void_cookie_t>> cookies(grabs.size());
+    for (size_t g = 0; g < grabs.size(); ++g) {
+        Grab& grab = *grabs[g];
+        grab.keycodes = map.keycodesFor(grab.combination.keysym);
+        grab.lockVariants = {0, XCB_MOD_MASK_LOCK};
+        if (map.numLock != 0 && !(grab.modifiers & map.numLock)) {
+            grab.lockVariants.push_back(map.numLock);
+            grab.lockVariants.push_back(XCB_MOD_MASK_LOCK | map.numLock);
+        }
+        for (const quint8 keycode : grab.keycodes) {
+            for (const quint16 variant : grab.lockVariants) {
+                cookies[g].push_back(xcb_grab_key_checked(connection_, 1, root_, grab.modifiers | variant, keycode,
+                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            }
+        }
+    }
+    std::vector<bool> granted;
+    for (const std::vector<xcb_void_cookie_t>& grabCookies : cookies) {
+        bool refused = false;
+        for (const xcb_void_cookie_t cookie : grabCookies) {
+            if (xcb_generic_error_t* error = xcb_request_check(connection_, cookie)) {
+                refused = true;
+                std::free(error);
+            }
+        }
+        granted.push_back(!refused);
+    }
+    return granted;
 }
 
 void XcbGlobalHotKeys::unregisterHotKey(HotKeyRef ref)
@@ -190,6 +208,27 @@ void XcbGlobalHotKeys::ungrab(const Grab& grab)
     xcb_flush(connection_);
 }
 
+void XcbGlobalHotKeys::followKeyboardMap()
+{
+    // Releases only this connection's grabs, old key codes and lock variants alike.
+    xcb_ungrab_key(connection_, XCB_GRAB_ANY, root_, XCB_MOD_MASK_ANY);
+    const KeyboardMap map = keyboardMap();
+    ignoredModifiers_ = XCB_MOD_MASK_LOCK | map.numLock;
+    std::vector<Grab*> grabs;
+    for (auto& [ref, grab] : grabs_)
+        grabs.push_back(&grab);
+    const std::vector<bool> granted = grabKeys(grabs, map);
+    // A combination that another client holds on its new keys stays registered without keys until the map
+    // changes again.
+    for (size_t g = 0; g < grabs.size(); ++g) {
+        if (!granted[g]) {
+            ungrab(*grabs[g]);
+            grabs[g]->keycodes.clear();
+        }
+    }
+    readEventsSoon();
+}
+
 void XcbGlobalHotKeys::readEventsSoon()
 {
     // Replies may have brought events along into the connection's queue, which the socket notifier never sees.
@@ -201,6 +240,7 @@ void XcbGlobalHotKeys::readEvents()
     if (!connection_)
         return;
     std::vector<HotKeyID> pressed;
+    bool mapChanged = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
         const XcbReply<xcb_generic_event_t> owned(event);
         const quint8 type = event->response_type & 0x7f;
@@ -219,10 +259,15 @@ void XcbGlobalHotKeys::readEvents()
                     break;
                 }
             }
+        } else if (type == XCB_MAPPING_NOTIFY) {
+            const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
+            mapChanged = mapChanged || mapping->request != XCB_MAPPING_POINTER;
         }
     }
     if (xcb_connection_has_error(connection_))
         notifier_->setEnabled(false); // the display is gone; its socket would stay readable forever
+    else if (mapChanged && !grabs_.empty())
+        followKeyboardMap(); // once for however many changes came together
     const PressedHandler handler = handler_;
     for (const HotKeyID id : pressed) {
         if (handler)

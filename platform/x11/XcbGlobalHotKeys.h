@@ -13,7 +13,8 @@ namespace dp {
 
 // Global hot keys as passive key grabs on the root window of an X display, each combination also grabbed with
 // CapsLock and NumLock on. The display's events are read when its connection has data; presses go to the
-// handler on the main thread. A held key's repeats are not presses.
+// handler on the main thread. A held key's repeats are not presses. When the keyboard or modifier map changes,
+// every combination is grabbed again on the keys that now give it.
 class XcbGlobalHotKeys final : public QObject, public GlobalHotKeys {
     Q_OBJECT
 public:
@@ -38,8 +39,9 @@ private:
     struct KeyboardMap;
 
     KeyboardMap keyboardMap() const;
-    quint16 numLockMask(const KeyboardMap& map) const;
+    std::vector<bool> grabKeys(const std::vector<Grab*>& grabs, const KeyboardMap& map);
     void ungrab(const Grab& grab);
+    void followKeyboardMap();
     void readEvents();
     void readEventsSoon();
 

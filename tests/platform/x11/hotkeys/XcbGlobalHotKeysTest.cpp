@@ -6,9 +6,11 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <xcb/xcb.h>
 
 using namespace dp;
@@ -16,10 +18,11 @@ using test::waitUntil;
 
 namespace {
 
-constexpr quint32 keyP = 0x70, keyPeriod = 0x2e, keyRight = 0xff53, keyLeft = 0xff51, keyM = 0x6d;
+constexpr quint32 keyP = 0x70, keyPeriod = 0x2e, keyRight = 0xff53, keyLeft = 0xff51, keyM = 0x6d,
+                 keyQ = 0x71;
 constexpr quint32 allThree = hotKeyControl | hotKeyOption | hotKeyCommand;
 
-// Another program on the same display, holding key grabs of its own.
+// Another program on the same display, holding key grabs of its own and changing the keyboard and modifier maps.
 class OtherClient {
 public:
     explicit OtherClient(const QString& display) : connection_(xcb_connect(display.toLocal8Bit().constData(), nullptr))
@@ -28,34 +31,79 @@ public:
     }
     ~OtherClient() { xcb_disconnect(connection_); }
 
-    xcb_keycode_t keycode(quint32 keysym) const
+    // The first key that gives `keysym` unshifted.
+    xcb_keycode_t keycode(quint32 keysym) const { return keycodes(keysym, 1, 0).at(0); }
+
+    // Keys that give nothing at all. xdotool would read 8 and 9 as the digit keys, so they are left out.
+    std::vector<xcb_keycode_t> freeKeycodes(size_t count) const { return keycodes(0, count, 10); }
+
+    // True when this client could grab Control+Alt+Super (and `extra`) with the key, i.e. nobody else holds it.
+    bool grab(xcb_keycode_t keycode, quint16 extra = 0) const
+    {
+        return succeeds(xcb_grab_key_checked(connection_, 1, root_, allThreeMask | extra, keycode, XCB_GRAB_MODE_ASYNC,
+                                             XCB_GRAB_MODE_ASYNC));
+    }
+    bool grab(quint32 keysym) const { return grab(keycode(keysym)); }
+
+    // True when somebody else holds the grab; leaves nothing held by this client.
+    bool isTaken(xcb_keycode_t keycode, quint16 extra = 0) const
+    {
+        if (!grab(keycode, extra))
+            return true;
+        EXPECT_TRUE(succeeds(xcb_ungrab_key_checked(connection_, keycode, root_, allThreeMask | extra)));
+        return false;
+    }
+
+    // The key gives `keysym` alone from now on; 0 leaves it without any.
+    void setKeysym(xcb_keycode_t keycode, quint32 keysym) const
+    {
+        EXPECT_TRUE(succeeds(xcb_change_keyboard_mapping_checked(connection_, 1, keycode, 1, &keysym)));
+    }
+
+    void swapModifiers(int first, int second) const
+    {
+        xcb_get_modifier_mapping_reply_t* reply =
+            xcb_get_modifier_mapping_reply(connection_, xcb_get_modifier_mapping(connection_), nullptr);
+        const int perModifier = reply->keycodes_per_modifier;
+        xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(reply);
+        std::swap_ranges(keycodes + first * perModifier, keycodes + (first + 1) * perModifier,
+                         keycodes + second * perModifier);
+        xcb_set_modifier_mapping_reply_t* set = xcb_set_modifier_mapping_reply(
+            connection_, xcb_set_modifier_mapping(connection_, quint8(perModifier), keycodes), nullptr);
+        EXPECT_EQ(set->status, XCB_MAPPING_STATUS_SUCCESS);
+        std::free(set);
+        std::free(reply);
+    }
+
+private:
+    static constexpr quint16 allThreeMask = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+
+    std::vector<xcb_keycode_t> keycodes(quint32 keysym, size_t count, int from) const
     {
         const xcb_setup_t* setup = xcb_get_setup(connection_);
-        const int count = setup->max_keycode - setup->min_keycode + 1;
+        const int keys = setup->max_keycode - setup->min_keycode + 1;
         xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, count), nullptr);
-        xcb_keycode_t found = 0;
+            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, keys), nullptr);
         const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
-        for (int i = 0; i < count && !found; ++i) {
-            if (keysyms[i * reply->keysyms_per_keycode] == keysym)
-                found = xcb_keycode_t(setup->min_keycode + i);
+        const int perKeycode = reply->keysyms_per_keycode;
+        std::vector<xcb_keycode_t> found;
+        for (int i = 0; i < keys && found.size() < count; ++i) {
+            const xcb_keysym_t* key = keysyms + i * perKeycode;
+            const bool none = std::all_of(key, key + perKeycode, [](xcb_keysym_t k) { return k == 0; });
+            if (setup->min_keycode + i >= from && (keysym != 0 ? key[0] == keysym : none))
+                found.push_back(xcb_keycode_t(setup->min_keycode + i));
         }
         std::free(reply);
         return found;
     }
 
-    // True when this client could grab Control+Alt+Super with the key, i.e. nobody else holds it.
-    bool grab(quint32 keysym) const
+    bool succeeds(xcb_void_cookie_t cookie) const
     {
-        const xcb_void_cookie_t cookie =
-            xcb_grab_key_checked(connection_, 1, root_, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4,
-                                 keycode(keysym), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
         std::free(error);
         return error == nullptr;
     }
 
-private:
     xcb_connection_t* connection_;
     xcb_window_t root_ = 0;
 };
@@ -100,6 +148,9 @@ protected:
         ASSERT_EQ(display.run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keyNames), 0);
     }
 
+    // Control+Alt+Super with the key itself, whatever it gives.
+    static QString onKey(xcb_keycode_t keycode) { return QStringLiteral("ctrl+alt+super+%1").arg(keycode); }
+
     std::optional<HotKeyRef> grab(quint32 keysym, quint32 id)
     {
         return keys.registerHotKey(HotKeyCombination{keysym, allThree}, HotKeyID{HotKeyManager::signature, id});
@@ -116,7 +167,108 @@ protected:
     HotKeyManager manager{keys, defaults, scheduler, target};
 };
 
+// P and M registered, and another client that changes the maps.
+class KeyboardMapTest : public XcbGlobalHotKeysTest {
+protected:
+    void SetUp() override
+    {
+        XcbGlobalHotKeysTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        other.emplace(display.name());
+        ASSERT_TRUE(grab(keyP, 1));
+        ASSERT_TRUE(grab(keyM, 9));
+        freeKeys = other->freeKeycodes(3);
+        ASSERT_EQ(freeKeys.size(), 3u);
+    }
+
+    std::optional<OtherClient> other;
+    std::vector<xcb_keycode_t> freeKeys;
+};
+
+// Keys of the server's map before any change: where P and Q are, and two keys that give nothing.
+struct Places {
+    xcb_keycode_t p, q, free, otherFree;
+};
+using Place = xcb_keycode_t Places::*;
+
+struct KeyMove {
+    const char* name;
+    std::vector<std::pair<Place, quint32>> changes; // one request each
+    Place now;                                      // where P ends up
+    std::vector<Place> before;                      // where it was on the way
+};
+
+void PrintTo(const KeyMove& move, std::ostream* out)
+{
+    *out << move.name;
+}
+
+class KeyboardMapChangeTest : public KeyboardMapTest, public ::testing::WithParamInterface<KeyMove> {};
+
+const KeyMove keyMoves[] = {
+    {"MovedToAFreeKey", {{&Places::free, keyP}, {&Places::p, 0}}, &Places::free, {&Places::p}},
+    {"SwappedWithAnotherKey", {{&Places::p, keyQ}, {&Places::q, keyP}}, &Places::q, {&Places::p}},
+    {"MovedSeveralTimesInARow",
+     {{&Places::free, keyP}, {&Places::p, 0}, {&Places::otherFree, keyP}, {&Places::free, 0}},
+     &Places::otherFree,
+     {&Places::p, &Places::free}},
+};
+
 } // namespace
+
+TEST_P(KeyboardMapChangeTest, TheCombinationFollowsItsKeyAndLeavesTheOldOne)
+{
+    const Places places{other->keycode(keyP), other->keycode(keyQ), freeKeys[0], freeKeys[1]};
+
+    for (const auto& [place, keysym] : GetParam().changes)
+        other->setKeysym(places.*place, keysym);
+    const xcb_keycode_t now = places.*GetParam().now;
+    ASSERT_TRUE(waitUntil([&] { return other->isTaken(now); }));
+    QStringList typed{onKey(now)};
+    for (const Place before : GetParam().before)
+        typed << onKey(places.*before);
+    type(typed << "ctrl+alt+super+m");
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }));
+    EXPECT_EQ(pressed, (std::vector<quint32>{1, 9}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, KeyboardMapChangeTest, ::testing::ValuesIn(keyMoves),
+                         [](const ::testing::TestParamInfo<KeyMove>& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardMapTest, NumLockMovedToAnotherModifierStillCounts)
+{
+    // The server's map has NumLock on Mod2 and nothing on Mod3.
+    other->swapModifiers(XCB_MAP_INDEX_2, XCB_MAP_INDEX_3);
+    ASSERT_TRUE(waitUntil([&] { return other->isTaken(other->keycode(keyP), XCB_MOD_MASK_3); }));
+
+    type({"Num_Lock", "ctrl+alt+super+p", "Num_Lock", "ctrl+alt+super+m"});
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }));
+    EXPECT_EQ(pressed, (std::vector<quint32>{1, 9}));
+}
+
+TEST_F(KeyboardMapTest, AKeyAnotherClientHoldsAtItsNewPlaceIsSkippedUntilTheKeyMovesOn)
+{
+    const xcb_keycode_t p = other->keycode(keyP), m = other->keycode(keyM);
+    ASSERT_TRUE(other->grab(freeKeys[0]));
+
+    // M moves last, so holding it at its new place shows that the whole map has been read.
+    other->setKeysym(freeKeys[0], keyP);
+    other->setKeysym(p, 0);
+    other->setKeysym(freeKeys[1], keyM);
+    other->setKeysym(m, 0);
+    ASSERT_TRUE(waitUntil([&] { return other->isTaken(freeKeys[1]); }));
+    type({onKey(freeKeys[0]), onKey(freeKeys[1])});
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty(); }));
+    EXPECT_EQ(pressed, std::vector<quint32>{9});
+
+    other->setKeysym(freeKeys[2], keyP);
+    other->setKeysym(freeKeys[0], 0);
+    ASSERT_TRUE(waitUntil([&] { return other->isTaken(freeKeys[2]); }));
+    type({onKey(freeKeys[2])});
+    ASSERT_TRUE(waitUntil([&] { return pressed.size() == 2; }));
+    EXPECT_EQ(pressed, (std::vector<quint32>{9, 1}));
+}
 
 TEST_F(XcbGlobalHotKeysTest, AGrabbedCombinationReachesTheManagerOnTheMainThread)
 {
