@@ -9,12 +9,9 @@
 
 #include "../wallpaper_bench/DesktopTypeWindow.h"
 #include "../wallpaper_bench/FirstPicture.h"
+#include "../wallpaper_bench/ScreenBench.h"
 #include "tests/e2e/DriftpaneProcess.h"
 #include "tests/e2e/ProgramHome.h"
-#include "tests/support/ScreenProbe.h"
-#include "tests/e2e/ScreenWatch.h"
-#include "tests/support/PrivateBus.h"
-#include "tests/support/PrivateDisplay.h"
 #include "tests/support/VideoClips.h"
 
 #include <QCoreApplication>
@@ -60,19 +57,8 @@ struct Series {
     double maximum() const { return ms.empty() ? -1 : *std::max_element(ms.begin(), ms.end()); }
 };
 
-struct Bench {
-    PrivateDisplay display{screenSize};
-    PrivateBus bus;
-    ScreenProbe probe{display.name()};
-    QString clip;
-
-    ProgramSurroundings surroundings() const { return {display.name(), bus.address(), bus.address()}; }
-
-    void waitUntilEmpty()
-    {
-        ScreenWatch watch(probe);
-        watch.waitUntilEmpty(10000);
-    }
+struct Bench : ScreenBench {
+    Bench() : ScreenBench(screenSize) {}
 
     double driftpane(const ProgramHome& home)
     {
@@ -160,22 +146,8 @@ int main(int argc, char** argv)
     keepFixturesBesideProgram();
     const int launches = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 9;
     Bench bench;
-    if (!bench.display.isRunning() || !bench.bus.isRunning() || !bench.probe.isConnected()) {
-        std::puts("first_picture_bench: needs Xvfb and dbus-daemon");
+    if (!bench.prepare("first_picture_bench"))
         return 1;
-    }
-    if (!QFile::exists(DriftpaneProcess::programPath())) {
-        std::printf("first_picture_bench: no program at %s\n", qPrintable(DriftpaneProcess::programPath()));
-        return 1;
-    }
-    std::printf("making the clip (once)...\n");
-    std::fflush(stdout);
-    ClipSpec spec;
-    spec.picture = ClipSpec::Picture::moving;
-    spec.size = QSize(1920, 1080);
-    spec.seconds = 10;
-    spec.quality = QStringLiteral("veryfast");
-    bench.clip = clipPath(spec);
     std::printf("screen %dx%d, clip 1920x1080 30 fps H.264, %d launches of each kind, interleaved\n",
                 screenSize.width(), screenSize.height(), launches);
     std::fflush(stdout);

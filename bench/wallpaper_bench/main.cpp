@@ -12,6 +12,7 @@
 #include "FirstPicture.h"
 #include "FrameCounter.h"
 #include "ProcessFigures.h"
+#include "ScreenBench.h"
 #include "tests/e2e/DriftpaneProcess.h"
 #include "tests/e2e/Keyboard.h"
 #include "tests/e2e/ProgramHome.h"
@@ -127,21 +128,11 @@ void measure(Figures& figures, qint64 pid, qint64 server, FrameCounter& counter,
     figures.threads = after.threads;
 }
 
-struct Bench {
-    PrivateDisplay display{screenSize};
-    PrivateBus bus;
-    ScreenProbe probe{display.name()};
+struct Bench : ScreenBench {
+    Bench() : ScreenBench(screenSize) {}
+
     FrameCounter counter{display.name()};
     qint64 server = serverPid();
-    QString clip;
-
-    ProgramSurroundings surroundings() const { return {display.name(), bus.address(), bus.address()}; }
-
-    bool waitUntilEmpty()
-    {
-        ScreenWatch watch(probe);
-        return watch.waitUntilEmpty(10000);
-    }
 
     // Starts the program on the clip, notes when its first picture shows, and lets it warm up.
     bool launch(DriftpaneProcess& program, Figures& figures)
@@ -247,22 +238,8 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     keepFixturesBesideProgram();
     Bench bench;
-    if (!bench.display.isRunning() || !bench.bus.isRunning() || !bench.probe.isConnected()) {
-        std::puts("wallpaper_bench: needs Xvfb and dbus-daemon");
+    if (!bench.prepare("wallpaper_bench"))
         return 1;
-    }
-    if (!QFile::exists(DriftpaneProcess::programPath())) {
-        std::printf("wallpaper_bench: no program at %s\n", qPrintable(DriftpaneProcess::programPath()));
-        return 1;
-    }
-    std::printf("making the clip (once)...\n");
-    std::fflush(stdout);
-    ClipSpec spec;
-    spec.picture = ClipSpec::Picture::moving;
-    spec.size = QSize(1920, 1080);
-    spec.seconds = 10;
-    spec.quality = QStringLiteral("veryfast");
-    bench.clip = clipPath(spec);
     std::printf("screen %dx%d, clip 1920x1080 30 fps H.264 (10 s, looping), %d s measured after %.0f s%s\n",
                 screenSize.width(), screenSize.height(), measuredSeconds, warmUpMs / 1000.0,
                 bench.counter.isWatching() ? "" : " (no DAMAGE: pictures not counted)");
