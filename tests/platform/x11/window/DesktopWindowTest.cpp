@@ -143,5 +143,78 @@ TEST_F(DesktopWindowTest, CoveringTheWholeWindowMakesItInvisibleUntilPartOfItSho
     EXPECT_EQ(changes, 4);
 }
 
+// On a blue desktop picture, with xcompmgr started when a test asks for it and stopped after it.
+class CompositedDesktopWindowTest : public DesktopWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(test::hasExtension("Composite"));
+        ASSERT_TRUE(test::hasExtension("RENDER"));
+        desktop = test::setRootPicture(blue);
+    }
+
+    void TearDown() override
+    {
+        test::clearRootPicture(desktop);
+        DesktopWindowTest::TearDown();
+    }
+
+    const QColor blue{0, 0, 255};
+    test::CompositingManager manager;
+    xcb_pixmap_t desktop = 0;
+};
+
+struct Blend {
+    const char* name;
+    QColor drawn;
+    QColor shown;
+};
+
+void PrintTo(const Blend& blend, std::ostream* out)
+{
+    *out << blend.name;
+}
+
+class BlendedDesktopWindowTest : public CompositedDesktopWindowTest, public ::testing::WithParamInterface<Blend> {};
+
+TEST_P(BlendedDesktopWindowTest, MadeUnderACompositingManagerItHasAnAlphaChannelThatIsBlendedWithTheDesktop)
+{
+    ASSERT_TRUE(manager.start());
+    auto window = makeShown(GetParam().drawn);
+    const auto found = test::desktopWindows();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(test::visualDepth(found[0]), 32);
+    QColor shown;
+    EXPECT_TRUE(test::waitUntil([&] {
+        shown = test::screenPixel({640, 400});
+        return test::isCloseTo(shown, GetParam().shown, 2);
+    })) << shown.name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, BlendedDesktopWindowTest,
+                         ::testing::Values(Blend{"Opaque", QColor(255, 0, 0), QColor(255, 0, 0)},
+                                           Blend{"Half", QColor(255, 0, 0, 128), QColor(128, 0, 127)},
+                                           Blend{"Quarter", QColor(255, 0, 0, 64), QColor(64, 0, 191)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CompositedDesktopWindowTest, MadeBeforeTheCompositingManagerRunsItStaysOpaqueAndKeepsShowingWhatItDraws)
+{
+    QColor colour(10, 200, 30);
+    auto window = factory.makeWindow(ScreenInfo{1, QRect(0, 0, 1280, 700), 1.0, {}, {}});
+    window->setDrawHandler([&](QImage& target, const QImage&) { target.fill(colour); });
+    window->orderBack();
+    ASSERT_TRUE(test::waitUntil([&] { return test::screenPixel({640, 400}) == colour; }));
+
+    ASSERT_TRUE(manager.start());
+    // The desktop picture below the window shows once the manager has taken the screen over.
+    ASSERT_TRUE(test::waitUntil([&] { return test::screenPixel({640, 750}) == blue; }));
+    colour = QColor(200, 30, 10);
+    window->requestUpdate();
+    EXPECT_TRUE(test::waitUntil([&] { return test::screenPixel({640, 400}) == colour; }));
+    const auto found = test::desktopWindows();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(test::visualDepth(found[0]), 24);
+}
+
 } // namespace
 } // namespace dp

@@ -1,6 +1,9 @@
 #include "tests/platform/x11/window/XcbTestSupport.h"
 
+#include "tests/support/WaitUntil.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace dp::test {
 
@@ -75,6 +78,50 @@ void clearRootPicture(xcb_pixmap_t pixmap)
     xcb_delete_property(c, rootWindow(c), atom(c, "_XROOTPMAP_ID"));
     xcb_free_pixmap(c, pixmap);
     xcb_flush(c);
+}
+
+int visualDepth(xcb_window_t window)
+{
+    auto* c = connection();
+    const auto attributes =
+        reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    if (!attributes)
+        return 0;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem; xcb_depth_next(&depths))
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals))
+            if (visuals.data->visual_id == attributes->visual)
+                return depths.data->depth;
+    return 0;
+}
+
+bool hasExtension(const char* name)
+{
+    auto* c = connection();
+    const auto answer = reply(xcb_query_extension_reply(
+        c, xcb_query_extension(c, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return answer && answer->present;
+}
+
+bool CompositingManager::start()
+{
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.setStandardErrorFile(QProcess::nullDevice());
+    process_.start(QStringLiteral("xcompmgr"), {QStringLiteral("-d"), QString::fromLocal8Bit(qgetenv("DISPLAY"))});
+    return process_.waitForStarted() && waitUntil([] { return compositingManagerRuns(connection()); });
+}
+
+CompositingManager::~CompositingManager()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    // The server gives the selection up with the connection; the tests after this one expect none.
+    waitUntil([] { return !compositingManagerRuns(connection()); });
 }
 
 } // namespace dp::test

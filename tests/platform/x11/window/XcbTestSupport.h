@@ -3,6 +3,7 @@
 #include "platform/x11/XcbSupport.h"
 
 #include <QColor>
+#include <QProcess>
 #include <QRect>
 #include <vector>
 
@@ -17,5 +18,19 @@ std::vector<xcb_window_t> desktopWindows();
 xcb_pixmap_t setRootPicture(QColor colour);
 // Takes the root window's background picture away again and frees it.
 void clearRootPicture(xcb_pixmap_t pixmap);
+// The depth of the visual a window was made with; 0 when it can't be found.
+int visualDepth(xcb_window_t window);
+bool hasExtension(const char* name);
+
+// xcompmgr on the display Qt runs on, from start() until this goes.
+class CompositingManager {
+public:
+    ~CompositingManager();
+    // Gives whether it runs and owns the compositing manager selection.
+    bool start();
+
+private:
+    QProcess process_;
+};
 
 } // namespace dp::test
