@@ -116,10 +116,7 @@ CompositingManager::~CompositingManager()
     if (process_.state() == QProcess::NotRunning)
         return;
     process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
+    process_.waitForFinished();
     // The server gives the selection up with the connection; the tests after this one expect none.
     waitUntil([] { return !compositingManagerRuns(connection()); });
 }
