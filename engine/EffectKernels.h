@@ -42,6 +42,19 @@ void blurRow(const float* padded, int count, const float* weights, int radius, f
 // One row of a vertical blur: `rows[k]` is the source row at offset k − radius (edges repeated by the caller).
 void blurColumn(const float* const* rows, int count, const float* weights, int radius, float* out);
 
+// The full-size blur in 16-bit fixed point, values being levels × 128 (0…32640): both passes add up to within
+// a few hundredths of a level of the floating-point blur.
+// The weights of gaussianWeights in that form.
+std::vector<std::uint16_t> fixedWeights(const std::vector<float>& weights);
+// Splits a row of RGB32 pixels into three planes of fixed-point values.
+void unpackFixedRow(const std::uint32_t* source, int count, std::uint16_t* blue, std::uint16_t* green,
+                    std::uint16_t* red);
+// As blurRow and blurColumn; the column blur gives floating-point levels.
+void blurFixedRow(const std::uint16_t* padded, int count, const std::uint16_t* weights, int radius,
+                  std::uint16_t* out);
+void blurFixedColumn(const std::uint16_t* const* rows, int count, const std::uint16_t* weights, int radius,
+                     float* out);
+
 // Doubles a row: `padded` holds `count` values with the edge values repeated once before and after;
 // out[2i] = ¼ p[i−1] + ¾ p[i], out[2i+1] = ¾ p[i] + ¼ p[i+1]; 2 × count outputs.
 void doubleRow(const float* padded, int count, float* out);

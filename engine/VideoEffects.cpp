@@ -46,11 +46,11 @@ double levelSigma(double sigma, int levels)
 }
 
 struct StripBuffers {
-    std::vector<float> ring;
+    std::vector<std::uint16_t> ring;
     std::vector<float> line;
-    std::vector<float> padded;
+    std::vector<std::uint16_t> padded;
     std::vector<int> stored;
-    std::vector<const float*> window;
+    std::vector<const std::uint16_t*> window;
 };
 
 // Finished rows that another band of threads may still have to read from the picture, written into it once
@@ -141,11 +141,13 @@ void halvePlanes(const Planes& in, Planes& out, ParallelRows* rows)
 
 struct Kernel {
     explicit Kernel(double sigma)
-        : radius(std::max(1, static_cast<int>(std::ceil(3 * sigma)))), weights(effects::gaussianWeights(sigma, radius))
+        : radius(std::max(1, static_cast<int>(std::ceil(3 * sigma)))), weights(effects::gaussianWeights(sigma, radius)),
+          fixedWeights(effects::fixedWeights(weights))
     {
     }
     int radius;
     std::vector<float> weights;
+    std::vector<std::uint16_t> fixedWeights;
 };
 
 // Blurs one row across, its edges repeated; `padded` is per thread.
@@ -204,6 +206,7 @@ private:
 
 // The full-size blur in one pass down the picture: each source row is blurred across once, into a ring of the
 // last 2 × radius + 1 of them, which stays in the cache while the rows below are blurred down the columns from it.
+// Both passes work in fixed point, which takes half the memory traffic and twice the values per instruction.
 class StripBlur {
 public:
     StripBlur(const PixelRows& pixels, int width, int height, const Kernel& kernel, StripBuffers& buffers)
@@ -222,31 +225,32 @@ public:
         for (int c = 0; c < 3; ++c) {
             for (int k = -kernel_.radius; k <= kernel_.radius; ++k)
                 buffers_.window[std::size_t(k + kernel_.radius)] = across(std::clamp(y + k, 0, height_ - 1), c);
-            effects::blurColumn(buffers_.window.data(), width_, kernel_.weights.data(), kernel_.radius,
-                                buffers_.line.data() + std::size_t(c) * stride_);
+            effects::blurFixedColumn(buffers_.window.data(), width_, kernel_.fixedWeights.data(), kernel_.radius,
+                                     buffers_.line.data() + std::size_t(c) * stride_);
         }
         return {buffers_.line.data(), buffers_.line.data() + stride_, buffers_.line.data() + 2 * stride_};
     }
 
 private:
     // Rows y − radius … y + radius fall in different slots, so a slot is only reused once its row is done with.
-    const float* across(int y, int channel)
+    const std::uint16_t* across(int y, int channel)
     {
         const std::size_t slot = std::size_t(y % size_);
-        float* rows = buffers_.ring.data() + slot * 3 * stride_;
+        std::uint16_t* rows = buffers_.ring.data() + slot * 3 * stride_;
         if (buffers_.stored[slot] != y) {
             buffers_.stored[slot] = y;
             // Unpacked straight into the middle of the padded rows that the blur across reads.
             const int radius = kernel_.radius;
             const std::size_t padded = std::size_t(width_ + 2 * radius);
-            float* const planes[3] = {buffers_.padded.data() + radius, buffers_.padded.data() + padded + radius,
-                                      buffers_.padded.data() + 2 * padded + radius};
-            effects::unpackRow(pixels_(y), width_, planes[0], planes[1], planes[2]);
+            std::uint16_t* const planes[3] = {buffers_.padded.data() + radius,
+                                              buffers_.padded.data() + padded + radius,
+                                              buffers_.padded.data() + 2 * padded + radius};
+            effects::unpackFixedRow(pixels_(y), width_, planes[0], planes[1], planes[2]);
             for (int c = 0; c < 3; ++c) {
                 std::fill_n(planes[c] - radius, radius, planes[c][0]);
                 std::fill_n(planes[c] + width_, radius, planes[c][width_ - 1]);
-                effects::blurRow(planes[c] - radius, width_, kernel_.weights.data(), radius,
-                                 rows + std::size_t(c) * stride_);
+                effects::blurFixedRow(planes[c] - radius, width_, kernel_.fixedWeights.data(), radius,
+                                      rows + std::size_t(c) * stride_);
             }
         }
         return rows + std::size_t(channel) * stride_;
