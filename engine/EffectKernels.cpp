@@ -341,13 +341,13 @@ void blurFixedRow(const std::uint16_t* padded, int count, const std::uint16_t* w
         baseline::blurFixedRow(padded, count, weights, radius, fixedRounding(radius), out);
 }
 
-void blurFixedColumn(const std::uint16_t* const* rows, int count, const std::uint16_t* weights, int radius,
-                     float* out)
+void blurFixedColumns(const std::uint16_t* const* rows, int count, const std::uint16_t* weights, int radius,
+                      float* first, float* second)
 {
     if (hasAvx2)
-        avx2::blurFixedColumn(rows, count, weights, radius, fixedRounding(radius), out);
+        avx2::blurFixedColumns(rows, count, weights, radius, fixedRounding(radius), first, second);
     else
-        baseline::blurFixedColumn(rows, count, weights, radius, fixedRounding(radius), out);
+        baseline::blurFixedColumns(rows, count, weights, radius, fixedRounding(radius), first, second);
 }
 
 DP_VECTOR_CLONES

@@ -49,11 +49,13 @@ std::vector<std::uint16_t> fixedWeights(const std::vector<float>& weights);
 // Splits a row of RGB32 pixels into three planes of fixed-point values.
 void unpackFixedRow(const std::uint32_t* source, int count, std::uint16_t* blue, std::uint16_t* green,
                     std::uint16_t* red);
-// As blurRow and blurColumn; the column blur gives floating-point levels.
+// As blurRow.
 void blurFixedRow(const std::uint16_t* padded, int count, const std::uint16_t* weights, int radius,
                   std::uint16_t* out);
-void blurFixedColumn(const std::uint16_t* const* rows, int count, const std::uint16_t* weights, int radius,
-                     float* out);
+// As blurColumn for two neighbouring rows y and y + 1 at once, in floating-point levels: `rows[k]` is the source
+// row at offset k − radius from y, for k from 0 to 2 × radius + 1.
+void blurFixedColumns(const std::uint16_t* const* rows, int count, const std::uint16_t* weights, int radius,
+                      float* first, float* second);
 
 // Doubles a row: `padded` holds `count` values with the edge values repeated once before and after;
 // out[2i] = ¼ p[i−1] + ¾ p[i], out[2i+1] = ¾ p[i] + ¼ p[i+1]; 2 × count outputs.

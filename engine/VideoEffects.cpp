@@ -205,34 +205,42 @@ private:
 };
 
 // The full-size blur in one pass down the picture: each source row is blurred across once, into a ring of the
-// last 2 × radius + 1 of them, which stays in the cache while the rows below are blurred down the columns from it.
+// last 2 × radius + 2 of them, which stays in the cache while the rows below are blurred down the columns from it,
+// two at a time.
 // Both passes work in fixed point, which takes half the memory traffic and twice the values per instruction.
 class StripBlur {
 public:
     StripBlur(const PixelRows& pixels, int width, int height, const Kernel& kernel, StripBuffers& buffers)
-        : pixels_(pixels), width_(width), height_(height), kernel_(kernel), size_(2 * kernel.radius + 1),
+        : pixels_(pixels), width_(width), height_(height), kernel_(kernel), size_(2 * kernel.radius + 2),
           stride_(std::size_t(width + 7) / 8 * 8), buffers_(buffers)
     {
         buffers_.ring.resize(std::size_t(size_) * 3 * stride_);
-        buffers_.line.resize(3 * stride_);
+        buffers_.line.resize(6 * stride_);
         buffers_.padded.resize(3 * std::size_t(width + 2 * kernel.radius));
         buffers_.stored.assign(std::size_t(size_), -1);
         buffers_.window.resize(std::size_t(size_));
     }
 
+    // Rows y and y + 1 are made together; asking for y + 1 next returns the second.
     ChannelRows row(int y)
     {
-        for (int c = 0; c < 3; ++c) {
-            for (int k = -kernel_.radius; k <= kernel_.radius; ++k)
-                buffers_.window[std::size_t(k + kernel_.radius)] = across(std::clamp(y + k, 0, height_ - 1), c);
-            effects::blurFixedColumn(buffers_.window.data(), width_, kernel_.fixedWeights.data(), kernel_.radius,
-                                     buffers_.line.data() + std::size_t(c) * stride_);
+        float* line = buffers_.line.data();
+        if (y == made_) {
+            made_ = -1;
+            return {line + 3 * stride_, line + 4 * stride_, line + 5 * stride_};
         }
-        return {buffers_.line.data(), buffers_.line.data() + stride_, buffers_.line.data() + 2 * stride_};
+        for (int c = 0; c < 3; ++c) {
+            for (int k = -kernel_.radius; k <= kernel_.radius + 1; ++k)
+                buffers_.window[std::size_t(k + kernel_.radius)] = across(std::clamp(y + k, 0, height_ - 1), c);
+            effects::blurFixedColumns(buffers_.window.data(), width_, kernel_.fixedWeights.data(), kernel_.radius,
+                                      line + std::size_t(c) * stride_, line + std::size_t(c + 3) * stride_);
+        }
+        made_ = y + 1;
+        return {line, line + stride_, line + 2 * stride_};
     }
 
 private:
-    // Rows y − radius … y + radius fall in different slots, so a slot is only reused once its row is done with.
+    // Rows y − radius … y + 1 + radius fall in different slots, so a slot is only reused once its row is done with.
     const std::uint16_t* across(int y, int channel)
     {
         const std::size_t slot = std::size_t(y % size_);
@@ -263,6 +271,7 @@ private:
     int size_;
     std::size_t stride_;
     StripBuffers& buffers_;
+    int made_ = -1;
 };
 
 // One row brought to twice its size from the rows of the level below (`count` values each): `width` outputs
