@@ -115,23 +115,6 @@ void Planes::resize(int newWidth, int newHeight)
 }
 
 DP_VECTOR_CLONES
-void unpackRow(const std::uint32_t* source, int count, float* blue, float* green, float* red)
-{
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const u32x8 pixels = loadPixels(source + i);
-        store(blue + i, channel(pixels, 0));
-        store(green + i, channel(pixels, 8));
-        store(red + i, channel(pixels, 16));
-    }
-    for (; i < count; ++i) {
-        blue[i] = float(source[i] & 0xFF);
-        green[i] = float((source[i] >> 8) & 0xFF);
-        red[i] = float((source[i] >> 16) & 0xFF);
-    }
-}
-
-DP_VECTOR_CLONES
 void halvePixelRows(const std::uint32_t* a, const std::uint32_t* b, int count, int lead, int outputs, float* blue,
                     float* green, float* red)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The row kernels of the fast video effects: planar float rows, eight pixels at a time. Internal to
+// The row kernels of the fast video effects: planar rows, eight or sixteen values at a time. Internal to
 // VideoEffects.cpp; see VideoEffects.h for the maths.
 
 #include <cstdint>
@@ -22,9 +22,6 @@ struct Planes {
         return data.data() + (std::size_t(channel) * height + y) * stride;
     }
 };
-
-// Splits a row of RGB32 pixels into the three planes.
-void unpackRow(const std::uint32_t* source, int count, float* blue, float* green, float* red);
 
 // Two rows of RGB32 pixels averaged in 2×2 blocks into the three planes: output j covers pixels 2(j − lead) and
 // the next, with the pixels outside [0, count) taken from the nearest edge; `outputs` values per plane.

@@ -335,8 +335,25 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
         effects::colourRow(line[0], line[1], line[2], width, steps, out);
     };
 
+    const Kernel kernel(levelSigma(sigma, levels));
+    if (levels == 0) {
+        // The picture is both read and written here: a band's first and last rows are what its neighbours read
+        // (one more than the radius, since a band may end on the first of two rows made together).
+        buffers.held.clear();
+        const int reach = kernel.radius + 1;
+        forRows(rows, height, [&](int begin, int end) {
+            StripBlur blurred(pixelRow, width, height, kernel, scratch().strip);
+            for (int y = begin; y < end; ++y) {
+                const bool read = (begin > 0 && y < begin + reach) || (end < height && y >= end - reach);
+                colourLine(y, blurred.row(y), read ? buffers.held.hold(y, width) : pixelRow(y));
+            }
+        });
+        buffers.held.writeInto(pixelRow);
+        return;
+    }
+
     // The levels between the picture and the smallest one, unblurred; the smallest one blurred across.
-    const int margin = levels == 0 ? 0 : kLevelMargin << levels; // in full-size pixels
+    const int margin = kLevelMargin << levels; // in full-size pixels
     buffers.levels.resize(std::size_t(levels) + 1);
     if (levels >= 2) {
         buffers.levels[1].resize((width + 1) / 2 + margin, (height + 1) / 2 + margin);
@@ -350,24 +367,8 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
         for (int level = 2; level < levels; ++level)
             halvePlanes(buffers.levels[std::size_t(level - 1)], buffers.levels[std::size_t(level)], rows);
     }
-    const Kernel kernel(levelSigma(sigma, levels));
-    if (levels == 0) {
-        // The picture is both read and written here: a band's first and last rows are what its neighbours read.
-        buffers.held.clear();
-        forRows(rows, height, [&](int begin, int end) {
-            StripBlur blurred(pixelRow, width, height, kernel, scratch().strip);
-            for (int y = begin; y < end; ++y) {
-                const bool read = (begin > 0 && y < begin + kernel.radius) || (end < height && y >= end - kernel.radius);
-                colourLine(y, blurred.row(y), read ? buffers.held.hold(y, width) : pixelRow(y));
-            }
-        });
-        buffers.held.writeInto(pixelRow);
-        return;
-    }
     Planes& across = buffers.temporary;
-    if (levels == 0)
-        across.resize(width, height);
-    else if (levels == 1)
+    if (levels == 1)
         across.resize((width + 1) / 2 + margin, (height + 1) / 2 + margin);
     else
         across.resize((buffers.levels[std::size_t(levels - 1)].width + 1) / 2,
@@ -376,9 +377,7 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
         std::vector<float> line(std::size_t(across.stride) * 3), padded;
         float* const unblurred[3] = {line.data(), line.data() + across.stride, line.data() + 2 * across.stride};
         for (int y = begin; y < end; ++y) {
-            if (levels == 0)
-                effects::unpackRow(pixelRow(y), width, unblurred[0], unblurred[1], unblurred[2]);
-            else if (levels == 1)
+            if (levels == 1)
                 halveImageRow(image, margin / 2, y, across.width, unblurred);
             else
                 halvePlaneRow(buffers.levels[std::size_t(levels - 1)], y, unblurred);
