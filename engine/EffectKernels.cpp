@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 
 // The kernels are written with the compiler's vector types, eight lanes wide; on x86-64 each is built twice, for
 // AVX2/FMA processors and for the baseline, and the loader picks one.
@@ -184,33 +186,21 @@ std::vector<float> gaussianWeights(double sigma, int radius)
     return weights;
 }
 
-// The blurs work on 32 outputs at a time, in four sums that the processor adds up side by side: with fewer, each
-// step waits for the multiply-add before it.
-constexpr int kBlurBlock = 4;
-
+// The blurs work on sixteen outputs at a time, in two sums that the processor can add up side by side.
 DP_VECTOR_CLONES
 void blurRow(const float* padded, int count, const float* weights, int radius, float* out)
 {
     const float* centre = padded + radius;
     int x = 0;
-    for (; x + 8 * kBlurBlock <= count; x += 8 * kBlurBlock) {
-        f32x8 sums[kBlurBlock];
-#pragma GCC unroll 4
-        for (int b = 0; b < kBlurBlock; ++b)
-            sums[b] = weights[0] * load(centre + x + 8 * b);
-        for (int k = 1; k <= radius; ++k)
-    #pragma GCC unroll 4
-        for (int b = 0; b < kBlurBlock; ++b)
-                sums[b] += weights[k] * (load(centre + x + 8 * b - k) + load(centre + x + 8 * b + k));
-#pragma GCC unroll 4
-        for (int b = 0; b < kBlurBlock; ++b)
-            store(out + x + 8 * b, sums[b]);
-    }
-    for (; x + 8 <= count; x += 8) {
-        f32x8 sum = weights[0] * load(centre + x);
-        for (int k = 1; k <= radius; ++k)
-            sum += weights[k] * (load(centre + x - k) + load(centre + x + k));
-        store(out + x, sum);
+    for (; x + 16 <= count; x += 16) {
+        f32x8 first = weights[0] * load(centre + x);
+        f32x8 second = weights[0] * load(centre + x + 8);
+        for (int k = 1; k <= radius; ++k) {
+            first += weights[k] * (load(centre + x - k) + load(centre + x + k));
+            second += weights[k] * (load(centre + x + 8 - k) + load(centre + x + 8 + k));
+        }
+        store(out + x, first);
+        store(out + x + 8, second);
     }
     for (; x < count; ++x) {
         float sum = weights[0] * centre[x];
@@ -224,27 +214,17 @@ DP_VECTOR_CLONES
 void blurColumn(const float* const* rows, int count, const float* weights, int radius, float* out)
 {
     int x = 0;
-    for (; x + 8 * kBlurBlock <= count; x += 8 * kBlurBlock) {
-        f32x8 sums[kBlurBlock];
-#pragma GCC unroll 4
-        for (int b = 0; b < kBlurBlock; ++b)
-            sums[b] = weights[0] * load(rows[radius] + x + 8 * b);
+    for (; x + 16 <= count; x += 16) {
+        f32x8 first = weights[0] * load(rows[radius] + x);
+        f32x8 second = weights[0] * load(rows[radius] + x + 8);
         for (int k = 1; k <= radius; ++k) {
-            const float* above = rows[radius - k] + x;
-            const float* below = rows[radius + k] + x;
-    #pragma GCC unroll 4
-        for (int b = 0; b < kBlurBlock; ++b)
-                sums[b] += weights[k] * (load(above + 8 * b) + load(below + 8 * b));
+            const float* above = rows[radius - k];
+            const float* below = rows[radius + k];
+            first += weights[k] * (load(above + x) + load(below + x));
+            second += weights[k] * (load(above + x + 8) + load(below + x + 8));
         }
-#pragma GCC unroll 4
-        for (int b = 0; b < kBlurBlock; ++b)
-            store(out + x + 8 * b, sums[b]);
-    }
-    for (; x + 8 <= count; x += 8) {
-        f32x8 sum = weights[0] * load(rows[radius] + x);
-        for (int k = 1; k <= radius; ++k)
-            sum += weights[k] * (load(rows[radius - k] + x) + load(rows[radius + k] + x));
-        store(out + x, sum);
+        store(out + x, first);
+        store(out + x + 8, second);
     }
     for (; x < count; ++x) {
         float sum = weights[0] * rows[radius][x];
