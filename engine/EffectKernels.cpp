@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 // The kernels are written with the compiler's vector types, eight lanes wide; on x86-64 each is built twice, for
 // AVX2/FMA processors and for the baseline, and the loader picks one.
@@ -111,23 +114,6 @@ void Planes::resize(int newWidth, int newHeight)
     height = newHeight;
     stride = (newWidth + 7) / 8 * 8;
     data.resize(std::size_t(stride) * height * 3);
-}
-
-DP_VECTOR_CLONES
-void unpackRow(const std::uint32_t* source, int count, float* blue, float* green, float* red)
-{
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const u32x8 pixels = loadPixels(source + i);
-        store(blue + i, channel(pixels, 0));
-        store(green + i, channel(pixels, 8));
-        store(red + i, channel(pixels, 16));
-    }
-    for (; i < count; ++i) {
-        blue[i] = float(source[i] & 0xFF);
-        green[i] = float((source[i] >> 8) & 0xFF);
-        red[i] = float((source[i] >> 16) & 0xFF);
-    }
 }
 
 DP_VECTOR_CLONES
@@ -246,6 +232,85 @@ void blurColumn(const float* const* rows, int count, const float* weights, int r
             sum += weights[k] * (rows[radius - k][x] + rows[radius + k][x]);
         out[x] = sum;
     }
+}
+
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#define DP_FIXED_AVX2
+namespace avx2 {
+#include "engine/EffectKernels.inc"
+} // namespace avx2
+#undef DP_FIXED_AVX2
+#pragma GCC pop_options
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#else
+const bool hasAvx2 = false;
+#endif
+
+namespace baseline {
+#include "engine/EffectKernels.inc"
+} // namespace baseline
+
+} // namespace
+
+std::vector<std::uint16_t> fixedWeights(const std::vector<float>& weights)
+{
+    std::vector<std::uint16_t> fixed(weights.size());
+    int outer = 0;
+    for (std::size_t k = 1; k < weights.size(); ++k) {
+        fixed[k] = static_cast<std::uint16_t>(std::lround(double(weights[k]) * 65536));
+        outer += fixed[k];
+    }
+    // The centre takes what is left, so that the weights add up to exactly one and flat areas stay flat.
+    fixed[0] = static_cast<std::uint16_t>(std::max(32768 - outer, 0));
+    return fixed;
+}
+
+std::uint16_t fixedRounding(int radius)
+{
+    return static_cast<std::uint16_t>((radius + 1) / 2);
+}
+
+DP_VECTOR_CLONES
+void unpackFixedRow(const std::uint32_t* source, int count, std::uint16_t* blue, std::uint16_t* green,
+                    std::uint16_t* red)
+{
+    using u16x8 = std::uint16_t __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const u32x8 pixels = loadPixels(source + i);
+        std::uint16_t* planes[3] = {blue, green, red};
+        for (int c = 0; c < 3; ++c) {
+            const u16x8 values = __builtin_convertvector(((pixels >> (8 * c)) & 0xFFu) << 7, u16x8);
+            std::memcpy(planes[c] + i, &values, sizeof values);
+        }
+    }
+    for (; i < count; ++i) {
+        blue[i] = static_cast<std::uint16_t>((source[i] & 0xFF) << 7);
+        green[i] = static_cast<std::uint16_t>(((source[i] >> 8) & 0xFF) << 7);
+        red[i] = static_cast<std::uint16_t>(((source[i] >> 16) & 0xFF) << 7);
+    }
+}
+
+void blurFixedRow(const std::uint16_t* padded, int count, const std::uint16_t* weights, int radius,
+                  std::uint16_t* out)
+{
+    if (hasAvx2)
+        avx2::blurFixedRow(padded, count, weights, radius, fixedRounding(radius), out);
+    else
+        baseline::blurFixedRow(padded, count, weights, radius, fixedRounding(radius), out);
+}
+
+void blurFixedColumns(const std::uint16_t* const* rows, int count, const std::uint16_t* weights, int radius,
+                      float* first, float* second)
+{
+    if (hasAvx2)
+        avx2::blurFixedColumns(rows, count, weights, radius, fixedRounding(radius), first, second);
+    else
+        baseline::blurFixedColumns(rows, count, weights, radius, fixedRounding(radius), first, second);
 }
 
 DP_VECTOR_CLONES

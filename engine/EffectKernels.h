@@ -1,6 +1,6 @@
 #pragma once
 
-// The row kernels of the fast video effects: planar float rows, eight pixels at a time. Internal to
+// The row kernels of the fast video effects: planar rows, eight or sixteen values at a time. Internal to
 // VideoEffects.cpp; see VideoEffects.h for the maths.
 
 #include <cstdint>
@@ -23,9 +23,6 @@ struct Planes {
     }
 };
 
-// Splits a row of RGB32 pixels into the three planes.
-void unpackRow(const std::uint32_t* source, int count, float* blue, float* green, float* red);
-
 // Two rows of RGB32 pixels averaged in 2×2 blocks into the three planes: output j covers pixels 2(j − lead) and
 // the next, with the pixels outside [0, count) taken from the nearest edge; `outputs` values per plane.
 void halvePixelRows(const std::uint32_t* a, const std::uint32_t* b, int count, int lead, int outputs, float* blue,
@@ -41,6 +38,21 @@ std::vector<float> gaussianWeights(double sigma, int radius);
 void blurRow(const float* padded, int count, const float* weights, int radius, float* out);
 // One row of a vertical blur: `rows[k]` is the source row at offset k − radius (edges repeated by the caller).
 void blurColumn(const float* const* rows, int count, const float* weights, int radius, float* out);
+
+// The full-size blur in 16-bit fixed point, values being levels × 128 (0…32640): both passes add up to within
+// a few hundredths of a level of the floating-point blur.
+// The weights of gaussianWeights in that form.
+std::vector<std::uint16_t> fixedWeights(const std::vector<float>& weights);
+// Splits a row of RGB32 pixels into three planes of fixed-point values.
+void unpackFixedRow(const std::uint32_t* source, int count, std::uint16_t* blue, std::uint16_t* green,
+                    std::uint16_t* red);
+// As blurRow.
+void blurFixedRow(const std::uint16_t* padded, int count, const std::uint16_t* weights, int radius,
+                  std::uint16_t* out);
+// As blurColumn for two neighbouring rows y and y + 1 at once, in floating-point levels: `rows[k]` is the source
+// row at offset k − radius from y, for k from 0 to 2 × radius + 1.
+void blurFixedColumns(const std::uint16_t* const* rows, int count, const std::uint16_t* weights, int radius,
+                      float* first, float* second);
 
 // Doubles a row: `padded` holds `count` values with the edge values repeated once before and after;
 // out[2i] = ¼ p[i−1] + ¾ p[i], out[2i+1] = ¾ p[i] + ¼ p[i+1]; 2 × count outputs.

@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <mutex>
+#include <utility>
 
 namespace dp {
 
@@ -43,10 +45,50 @@ double levelSigma(double sigma, int levels)
     return std::sqrt(std::max(sigma * sigma - (f * f - 1) / 3, 0.01)) / f;
 }
 
-// The work buffers of one calling thread, kept between frames so that a playing video allocates nothing.
+struct StripBuffers {
+    std::vector<std::uint16_t> ring;
+    std::vector<float> line;
+    std::vector<std::uint16_t> padded;
+    std::vector<int> stored;
+    std::vector<const std::uint16_t*> window;
+};
+
+// Finished rows that another band of threads may still have to read from the picture, written into it once
+// every band is done.
+class HeldRows {
+public:
+    void clear() { used_ = 0; }
+
+    std::uint32_t* hold(int y, int width)
+    {
+        const std::lock_guard lock(mutex_);
+        if (used_ == rows_.size())
+            rows_.emplace_back();
+        auto& [row, pixels] = rows_[used_++];
+        row = y;
+        pixels.resize(std::size_t(width));
+        return pixels.data();
+    }
+
+    template <typename Rows>
+    void writeInto(const Rows& image) const
+    {
+        for (std::size_t i = 0; i < used_; ++i)
+            std::copy(rows_[i].second.begin(), rows_[i].second.end(), image(rows_[i].first));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::pair<int, std::vector<std::uint32_t>>> rows_;
+    std::size_t used_ = 0;
+};
+
+// The work buffers of one thread, kept between frames so that a playing video allocates nothing.
 struct Scratch {
     std::vector<Planes> levels;
     Planes temporary;
+    StripBuffers strip;
+    HeldRows held;
 };
 
 Scratch& scratch()
@@ -99,11 +141,13 @@ void halvePlanes(const Planes& in, Planes& out, ParallelRows* rows)
 
 struct Kernel {
     explicit Kernel(double sigma)
-        : radius(std::max(1, static_cast<int>(std::ceil(3 * sigma)))), weights(effects::gaussianWeights(sigma, radius))
+        : radius(std::max(1, static_cast<int>(std::ceil(3 * sigma)))), weights(effects::gaussianWeights(sigma, radius)),
+          fixedWeights(effects::fixedWeights(weights))
     {
     }
     int radius;
     std::vector<float> weights;
+    std::vector<std::uint16_t> fixedWeights;
 };
 
 // Blurs one row across, its edges repeated; `padded` is per thread.
@@ -160,6 +204,76 @@ private:
     std::vector<const float*> window_;
 };
 
+// The full-size blur in one pass down the picture: each source row is blurred across once, into a ring of the
+// last 2 × radius + 2 of them, which stays in the cache while the rows below are blurred down the columns from it,
+// two at a time.
+// Both passes work in fixed point, which takes half the memory traffic and twice the values per instruction.
+class StripBlur {
+public:
+    StripBlur(const PixelRows& pixels, int width, int height, const Kernel& kernel, StripBuffers& buffers)
+        : pixels_(pixels), width_(width), height_(height), kernel_(kernel), size_(2 * kernel.radius + 2),
+          stride_(std::size_t(width + 7) / 8 * 8), buffers_(buffers)
+    {
+        buffers_.ring.resize(std::size_t(size_) * 3 * stride_);
+        buffers_.line.resize(6 * stride_);
+        buffers_.padded.resize(3 * std::size_t(width + 2 * kernel.radius));
+        buffers_.stored.assign(std::size_t(size_), -1);
+        buffers_.window.resize(std::size_t(size_));
+    }
+
+    // Rows y and y + 1 are made together; asking for y + 1 next returns the second.
+    ChannelRows row(int y)
+    {
+        float* line = buffers_.line.data();
+        if (y == made_) {
+            made_ = -1;
+            return {line + 3 * stride_, line + 4 * stride_, line + 5 * stride_};
+        }
+        for (int c = 0; c < 3; ++c) {
+            for (int k = -kernel_.radius; k <= kernel_.radius + 1; ++k)
+                buffers_.window[std::size_t(k + kernel_.radius)] = across(std::clamp(y + k, 0, height_ - 1), c);
+            effects::blurFixedColumns(buffers_.window.data(), width_, kernel_.fixedWeights.data(), kernel_.radius,
+                                      line + std::size_t(c) * stride_, line + std::size_t(c + 3) * stride_);
+        }
+        made_ = y + 1;
+        return {line, line + stride_, line + 2 * stride_};
+    }
+
+private:
+    // Rows y − radius … y + 1 + radius fall in different slots, so a slot is only reused once its row is done with.
+    const std::uint16_t* across(int y, int channel)
+    {
+        const std::size_t slot = std::size_t(y % size_);
+        std::uint16_t* rows = buffers_.ring.data() + slot * 3 * stride_;
+        if (buffers_.stored[slot] != y) {
+            buffers_.stored[slot] = y;
+            // Unpacked straight into the middle of the padded rows that the blur across reads.
+            const int radius = kernel_.radius;
+            const std::size_t padded = std::size_t(width_ + 2 * radius);
+            std::uint16_t* const planes[3] = {buffers_.padded.data() + radius,
+                                              buffers_.padded.data() + padded + radius,
+                                              buffers_.padded.data() + 2 * padded + radius};
+            effects::unpackFixedRow(pixels_(y), width_, planes[0], planes[1], planes[2]);
+            for (int c = 0; c < 3; ++c) {
+                std::fill_n(planes[c] - radius, radius, planes[c][0]);
+                std::fill_n(planes[c] + width_, radius, planes[c][width_ - 1]);
+                effects::blurFixedRow(planes[c] - radius, width_, kernel_.fixedWeights.data(), radius,
+                                      rows + std::size_t(c) * stride_);
+            }
+        }
+        return rows + std::size_t(channel) * stride_;
+    }
+
+    const PixelRows& pixels_;
+    int width_;
+    int height_;
+    const Kernel& kernel_;
+    int size_;
+    std::size_t stride_;
+    StripBuffers& buffers_;
+    int made_ = -1;
+};
+
 // One row brought to twice its size from the rows of the level below (`count` values each): `width` outputs
 // from output column `first` (even) on, written straight into `out`, which has room for one more. `work` is per
 // thread.
@@ -214,15 +328,32 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
     Scratch& buffers = scratch();
     const int levels = blurLevels(sigma, image.size());
     const PixelRows pixelRow(image);
-    auto colourLine = [&](int y, ChannelRows line) {
+    auto colourLine = [&](int y, ChannelRows line, std::uint32_t* out) {
         effects::ColourSteps steps = colour;
         steps.noiseX = offset.x;
         steps.noiseY = offset.y + std::uint32_t(y);
-        effects::colourRow(line[0], line[1], line[2], width, steps, pixelRow(y));
+        effects::colourRow(line[0], line[1], line[2], width, steps, out);
     };
 
+    const Kernel kernel(levelSigma(sigma, levels));
+    if (levels == 0) {
+        // The picture is both read and written here: a band's first and last rows are what its neighbours read
+        // (one more than the radius, since a band may end on the first of two rows made together).
+        buffers.held.clear();
+        const int reach = kernel.radius + 1;
+        forRows(rows, height, [&](int begin, int end) {
+            StripBlur blurred(pixelRow, width, height, kernel, scratch().strip);
+            for (int y = begin; y < end; ++y) {
+                const bool read = (begin > 0 && y < begin + reach) || (end < height && y >= end - reach);
+                colourLine(y, blurred.row(y), read ? buffers.held.hold(y, width) : pixelRow(y));
+            }
+        });
+        buffers.held.writeInto(pixelRow);
+        return;
+    }
+
     // The levels between the picture and the smallest one, unblurred; the smallest one blurred across.
-    const int margin = levels == 0 ? 0 : kLevelMargin << levels; // in full-size pixels
+    const int margin = kLevelMargin << levels; // in full-size pixels
     buffers.levels.resize(std::size_t(levels) + 1);
     if (levels >= 2) {
         buffers.levels[1].resize((width + 1) / 2 + margin, (height + 1) / 2 + margin);
@@ -236,11 +367,8 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
         for (int level = 2; level < levels; ++level)
             halvePlanes(buffers.levels[std::size_t(level - 1)], buffers.levels[std::size_t(level)], rows);
     }
-    const Kernel kernel(levelSigma(sigma, levels));
     Planes& across = buffers.temporary;
-    if (levels == 0)
-        across.resize(width, height);
-    else if (levels == 1)
+    if (levels == 1)
         across.resize((width + 1) / 2 + margin, (height + 1) / 2 + margin);
     else
         across.resize((buffers.levels[std::size_t(levels - 1)].width + 1) / 2,
@@ -249,9 +377,7 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
         std::vector<float> line(std::size_t(across.stride) * 3), padded;
         float* const unblurred[3] = {line.data(), line.data() + across.stride, line.data() + 2 * across.stride};
         for (int y = begin; y < end; ++y) {
-            if (levels == 0)
-                effects::unpackRow(pixelRow(y), width, unblurred[0], unblurred[1], unblurred[2]);
-            else if (levels == 1)
+            if (levels == 1)
                 halveImageRow(image, margin / 2, y, across.width, unblurred);
             else
                 halvePlaneRow(buffers.levels[std::size_t(levels - 1)], y, unblurred);
@@ -259,15 +385,6 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
                 blurAcross(unblurred[c], across.width, kernel, padded, across.row(c, y));
         }
     });
-
-    if (levels == 0) {
-        forRows(rows, height, [&](int begin, int end) {
-            ColumnBlur blurred(across, kernel);
-            for (int y = begin; y < end; ++y)
-                colourLine(y, blurred.row(y));
-        });
-        return;
-    }
 
     // Back up level by level: the smallest level's rows come blurred down the columns as they are needed.
     auto doubleInto = [&](int level, const Planes& below, const std::function<RowGetter(ColumnBlur&)>& source) {
@@ -300,7 +417,7 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
         float* const targets[3] = {line.data(), line.data() + lineStride, line.data() + 2 * lineStride};
         for (int y = begin; y < end; ++y) {
             doubledRow(rowsBelow, half.width, y + margin, margin, width, work, targets);
-            colourLine(y, ChannelRows{targets[0], targets[1], targets[2]});
+            colourLine(y, ChannelRows{targets[0], targets[1], targets[2]}, pixelRow(y));
         }
     });
 }

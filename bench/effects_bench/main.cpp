@@ -75,8 +75,9 @@ int main()
                 millisecondsPerFrame({1920, 1080}, {0, 1.2, 0.16, 0.25}, nullptr, 60));
     std::printf("blur 40 1920x1080, one core: %.2f ms/frame\n",
                 millisecondsPerFrame({1920, 1080}, {40, 1, 0, 0}, nullptr, 30));
-    std::printf("blur 3 1920x1080, one core: %.2f ms/frame\n",
-                millisecondsPerFrame({1920, 1080}, {3, 1, 0, 0}, nullptr, 30));
+    for (const double blur : {1.0, 2.0, 3.0, 4.0})
+        std::printf("blur %g 1920x1080, one core: %.2f ms/frame\n", blur,
+                    millisecondsPerFrame({1920, 1080}, {blur, 1, 0, 0}, nullptr, 30));
     std::printf("full look 3840x2160, one core: %.2f ms/frame\n",
                 millisecondsPerFrame({3840, 2160}, fullLook, nullptr, 20));
     std::printf("full look 3840x2160, %d cores: %.2f ms/frame\n", cores,

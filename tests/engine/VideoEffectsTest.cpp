@@ -9,7 +9,7 @@
 namespace dp {
 namespace {
 
-enum class Content { noise, checker, gradient, edge, photo };
+enum class Content { noise, checker, gradient, edge, photo, lines, dots };
 
 QImage picture(QSize size, Content content, quint32 seed = 5)
 {
@@ -34,6 +34,15 @@ QImage picture(QSize size, Content content, quint32 seed = 5)
                 break;
             case Content::photo:
                 pixel = qRgb(128 + int(100 * std::sin(x * 0.05)), 90 + (y % 60), 40 + ((x * y) % 90));
+                break;
+            case Content::lines:
+                pixel = x % 3 == 0 || y % 4 == 1 ? qRgb(255, 240, 0) : qRgb(0, 10, 255);
+                break;
+            case Content::dots: // single bright pixels on black, one by a corner, one in the middle, one on an edge
+                pixel = (x == 1 && y == 1) || (x == size.width() / 2 && y == size.height() / 2)
+                                || (x == size.width() - 1 && y == size.height() / 3)
+                            ? qRgb(255, 255, 255)
+                            : qRgb(0, 0, 0);
                 break;
             }
             image.setPixel(x, y, pixel);
@@ -229,6 +238,15 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"fullLookDirectBlur", {160, 90}, Content::photo, {6, 1.2, 0.16, 0.25}, 1},
         MatchCase{"tinyBlur", {40, 30}, Content::checker, {0.05, 1, 0, 0}, 1},
         MatchCase{"smallSigmaHardEdges", {97, 61}, Content::checker, {12, 1, 0, 0}, 1},
+        // Full-size blurs of sigma 1, 2, 3 and just under 4 (a width of 200 makes sigma = blur / 9.6).
+        MatchCase{"sigmaOneDots", {200, 112}, Content::dots, {9.6, 1, 0, 0}, 1},
+        MatchCase{"sigmaOneLines", {200, 112}, Content::lines, {9.6, 1, 0, 0}, 1},
+        MatchCase{"sigmaTwoNoise", {200, 112}, Content::noise, {19.2, 1, 0, 0}, 1},
+        MatchCase{"sigmaThreeDots", {200, 112}, Content::dots, {28.8, 1, 0, 0}, 1},
+        MatchCase{"sigmaThreeEdge", {200, 112}, Content::edge, {28.8, 1, 0, 0}, 1},
+        MatchCase{"sigmaThreeFullLook", {200, 112}, Content::photo, {28.8, 1.2, 0.16, 0.25}, 1},
+        MatchCase{"sigmaNearFourLines", {201, 113}, Content::lines, {37.4, 1, 0, 0}, 1},
+        MatchCase{"sigmaThreeNarrow", {13, 90}, Content::dots, {64, 1, 0, 0}, 1},
         MatchCase{"oneLevelDown", {320, 180}, Content::edge, {24, 1, 0, 0}, 2},
         MatchCase{"oneLevelDownOddSize", {321, 181}, Content::checker, {24, 1, 0, 0}, 2},
         MatchCase{"fullLookOneLevel", {320, 180}, Content::photo, {30, 1.2, 0.16, 0.25}, 2},
