@@ -1,6 +1,7 @@
 #include "engine/EffectKernels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #if defined(__x86_64__)
@@ -245,16 +246,22 @@ namespace avx2 {
 } // namespace avx2
 #undef DP_FIXED_AVX2
 #pragma GCC pop_options
-const bool hasAvx2 = __builtin_cpu_supports("avx2");
+const bool processorHasAvx2 = __builtin_cpu_supports("avx2");
 #else
-const bool hasAvx2 = false;
+const bool processorHasAvx2 = false;
 #endif
+std::atomic<bool> hasAvx2{processorHasAvx2};
 
 namespace baseline {
 #include "engine/EffectKernels.inc"
 } // namespace baseline
 
 } // namespace
+
+void useFixedKernels(FixedKernels kernels)
+{
+    hasAvx2 = processorHasAvx2 && kernels == FixedKernels::fastest;
+}
 
 std::vector<std::uint16_t> fixedWeights(const std::vector<float>& weights)
 {

@@ -53,6 +53,10 @@ void blurFixedRow(const std::uint16_t* padded, int count, const std::uint16_t* w
 // row at offset k − radius from y, for k from 0 to 2 × radius + 1.
 void blurFixedColumns(const std::uint16_t* const* rows, int count, const std::uint16_t* weights, int radius,
                       float* first, float* second);
+// Which version of the fixed-point blur runs: the fastest the processor has, or the baseline one (so that tests
+// on an AVX2 processor can check the baseline gives the same sums).
+enum class FixedKernels { fastest, baseline };
+void useFixedKernels(FixedKernels kernels);
 
 // Doubles a row: `padded` holds `count` values with the edge values repeated once before and after;
 // out[2i] = ¼ p[i−1] + ¾ p[i], out[2i+1] = ¾ p[i] + ¼ p[i+1]; 2 × count outputs.

@@ -1,4 +1,5 @@
 #include "engine/ParallelRows.h"
+#include "engine/EffectKernels.h"
 #include "engine/VideoEffects.h"
 #include "platform/foundation/RandomSource.h"
 
@@ -229,6 +230,13 @@ TEST_P(VideoEffectsMatchTest, fastVersionMatchesTheReference)
     QImage parallel = source;
     applyVideoEffects(parallel, c.params, offset, &rows);
     EXPECT_EQ(parallel, fast);
+
+    // The baseline blur of processors without AVX2 makes the same sums.
+    effects::useFixedKernels(effects::FixedKernels::baseline);
+    QImage baseline = source;
+    applyVideoEffects(baseline, c.params, offset);
+    effects::useFixedKernels(effects::FixedKernels::fastest);
+    EXPECT_EQ(baseline, fast);
 }
 
 INSTANTIATE_TEST_SUITE_P(
