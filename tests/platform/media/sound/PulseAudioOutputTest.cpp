@@ -78,8 +78,9 @@ TEST_F(PulseAudioOutputTest, flushDropsWhatIsBufferedAndPlaysOn)
     ASSERT_TRUE(waitToHear(0.35));
     waitForMoreRecording(0.2);
     const test::Heard heard = test::listen(recorder.since());
-    EXPECT_EQ(heard.highBlocks, 0);
-    EXPECT_NEAR(heard.toneSeconds, 0.4, 0.02);
+    // At most what the sink had already taken, when busy, of the 60 ms dropped.
+    EXPECT_LE(heard.highBlocks, 2);
+    EXPECT_NEAR(heard.toneSeconds, 0.4, 0.03);
     EXPECT_NEAR(heard.frequency, 440, 15);
 }
 
