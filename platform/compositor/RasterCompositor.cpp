@@ -52,6 +52,15 @@ struct RasterCompositor::Canvas {
     const Layer* overGround = nullptr;
 
     Canvas(QImage& target, uchar* firstByte) : image(target), bits(firstByte), painter(&target), clip(target.rect()) {}
+
+    void clipTo(const QRect& area)
+    {
+        clip = area;
+        if (clip == image.rect())
+            painter.setClipping(false);
+        else
+            painter.setClipRect(clip);
+    }
 };
 
 void RasterCompositor::compose(Layer& root, QImage& target, double scale, const QImage& behind)
@@ -94,12 +103,7 @@ const Layer* RasterCompositor::firstDrawnOverGround(Layer& root, const QRectF& r
             continue;
         if (sublayer->presentationOpacity() >= opaqueEnough || sublayer->sublayers().empty())
             return nullptr;
-        const QRectF rect = deviceRect(*sublayer, rootRect, scale_);
-        for (const auto& inner : sublayer->sublayers()) {
-            if (inner->frame() == sublayer->bounds() && coversOpaquely(*inner, rect))
-                return sublayer.get();
-        }
-        return nullptr;
+        return topmostCoveringSublayer(*sublayer, deviceRect(*sublayer, rootRect, scale_)) ? sublayer.get() : nullptr;
     }
     return nullptr;
 }
@@ -146,10 +150,8 @@ void RasterCompositor::drawOverGround(Layer& layer, Canvas& canvas, const QRectF
     if (area.isEmpty())
         return;
     const QRect savedClip = canvas.clip;
-    canvas.clip = area;
-    canvas.painter.setClipRect(area);
+    canvas.clipTo(area);
     drawContentAndSublayers(layer, canvas, rect, 1.0);
-    canvas.painter.setClipRect(area);
     if (canvas.groundImage) {
         canvas.painter.setOpacity(1 - opacity);
         canvas.painter.drawImage(canvas.groundRect, *canvas.groundImage);
@@ -161,11 +163,7 @@ void RasterCompositor::drawOverGround(Layer& layer, Canvas& canvas, const QRectF
     } else {
         canvas.painter.fillRect(area, QColor::fromRgbF(0, 0, 0, static_cast<float>(1 - opacity)));
     }
-    canvas.clip = savedClip;
-    if (canvas.clip == canvas.image.rect())
-        canvas.painter.setClipping(false);
-    else
-        canvas.painter.setClipRect(canvas.clip);
+    canvas.clipTo(savedClip);
 }
 
 QImage& RasterCompositor::groupBuffer(std::size_t depth, QSize size)
@@ -191,36 +189,34 @@ bool RasterCompositor::coversOpaquely(const Layer& layer, const QRectF& rect) co
                frame->placement.size() == frame->image.size() &&
                std::abs(frame->image.width() - rect.width()) < 1 && std::abs(frame->image.height() - rect.height()) < 1;
     }
-    for (const auto& sublayer : layer.sublayers()) {
-        if (sublayer->frame() == layer.bounds() && coversOpaquely(*sublayer, rect))
-            return true;
+    return topmostCoveringSublayer(layer, rect).has_value();
+}
+
+// The index of the topmost sublayer that covers `layer` (at `rect`) opaquely.
+std::optional<std::size_t> RasterCompositor::topmostCoveringSublayer(const Layer& layer, const QRectF& rect) const
+{
+    const auto& sublayers = layer.sublayers();
+    for (std::size_t i = sublayers.size(); i-- > 0;) {
+        if (sublayers[i]->frame() == layer.bounds() && coversOpaquely(*sublayers[i], rect))
+            return i;
     }
-    return false;
+    return std::nullopt;
 }
 
 void RasterCompositor::drawContentAndSublayers(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity)
 {
     const auto& sublayers = layer.sublayers();
     // Skip everything under the topmost sublayer that covers this layer opaquely.
-    std::size_t first = 0;
-    bool covered = false;
-    for (std::size_t i = sublayers.size(); i-- > 0;) {
-        if (sublayers[i]->frame() == layer.bounds() && coversOpaquely(*sublayers[i], rect)) {
-            first = i;
-            covered = true;
-            break;
-        }
-    }
-    if (!covered)
+    const std::optional<std::size_t> covering = topmostCoveringSublayer(layer, rect);
+    const std::size_t first = covering.value_or(0);
+    if (!covering)
         drawContent(layer, canvas, rect, opacity);
     if (sublayers.empty())
         return;
 
     const QRect savedClip = canvas.clip;
-    if (layer.masksToBounds()) {
-        canvas.clip &= pixelRect(rect);
-        canvas.painter.setClipRect(canvas.clip);
-    }
+    if (layer.masksToBounds())
+        canvas.clipTo(canvas.clip & pixelRect(rect));
     // Sublayers may be added or removed while drawing runs nothing; iterate over a copy all the same.
     const std::vector<std::shared_ptr<Layer>> children(sublayers.begin() + static_cast<std::ptrdiff_t>(first),
                                                        sublayers.end());
@@ -232,12 +228,8 @@ void RasterCompositor::drawContentAndSublayers(Layer& layer, Canvas& canvas, con
         drawLayer(*children[i], canvas, rect);
         ++i;
     }
-    if (layer.masksToBounds()) {
-        canvas.clip = savedClip;
-        canvas.painter.setClipRect(canvas.clip);
-        if (canvas.clip == canvas.image.rect())
-            canvas.painter.setClipping(false);
-    }
+    if (layer.masksToBounds())
+        canvas.clipTo(savedClip);
 }
 
 std::size_t RasterCompositor::drawOverlayRun(Layer& parent, std::size_t first, Canvas& canvas, const QRectF& rect)

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -40,6 +41,7 @@ private:
     // Fuses the overlays starting at `first`; gives how many it drew (0 when the layer there is no overlay).
     std::size_t drawOverlayRun(Layer& parent, std::size_t first, Canvas& canvas, const QRectF& rect);
     bool coversOpaquely(const Layer& layer, const QRectF& rect) const;
+    std::optional<std::size_t> topmostCoveringSublayer(const Layer& layer, const QRectF& rect) const;
     QImage& groupBuffer(std::size_t depth, QSize size);
 
     struct TextEntry {
