@@ -18,15 +18,20 @@ HelperProcess::HelperProcess(const QString& program, const QStringList& argument
     firstLine_ = QString::fromUtf8(process_.readLine()).trimmed();
 }
 
+void stopProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
 HelperProcess::~HelperProcess()
 {
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
+    stopProcess(process_);
 }
 
 } // namespace dp::test

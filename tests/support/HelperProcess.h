@@ -6,6 +6,9 @@
 
 namespace dp::test {
 
+// Asks a running program to end (SIGTERM), and kills it when it has not within 5 s.
+void stopProcess(QProcess& process);
+
 // A server program a test runs for itself (dbus-daemon, Xvfb) that announces where to reach it on the first line
 // of its standard output. Stopped when this goes.
 class HelperProcess {

@@ -1,5 +1,6 @@
 #include "tests/support/PrivateSoundServer.h"
 
+#include "tests/support/HelperProcess.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QProcessEnvironment>
@@ -79,11 +80,7 @@ PrivateSoundServer::~PrivateSoundServer()
         qunsetenv("PULSE_SERVER");
     else
         qputenv("PULSE_SERVER", previousServer_);
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000))
-        kill();
+    stopProcess(process_);
 }
 
 void PrivateSoundServer::kill()

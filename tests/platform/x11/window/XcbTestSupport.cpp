@@ -1,5 +1,6 @@
 #include "tests/platform/x11/window/XcbTestSupport.h"
 
+#include "tests/support/HelperProcess.h"
 #include "tests/support/WaitUntil.h"
 
 #include <algorithm>
@@ -115,8 +116,7 @@ CompositingManager::~CompositingManager()
 {
     if (process_.state() == QProcess::NotRunning)
         return;
-    process_.terminate();
-    process_.waitForFinished();
+    stopProcess(process_);
     // The server gives the selection up with the connection; the tests after this one expect none.
     waitUntil([] { return !compositingManagerRuns(connection()); });
 }
