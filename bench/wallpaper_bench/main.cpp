@@ -14,7 +14,7 @@
 #include "ProcessFigures.h"
 #include "ScreenBench.h"
 #include "tests/e2e/DriftpaneProcess.h"
-#include "tests/e2e/Keyboard.h"
+#include "tests/support/XInput.h"
 #include "tests/e2e/ProgramHome.h"
 #include "tests/e2e/ScreenWatch.h"
 #include "tests/support/PrivateBus.h"
