@@ -26,9 +26,13 @@ QUrl typeUrl(const QString& uri, const QString& type)
 
 void chooseSceneGraphBackend()
 {
-    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
-        return;
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    static const bool chosen = [] {
+        if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+            return false;
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
+    Q_UNUSED(chosen);
 }
 
 } // namespace dp::ui

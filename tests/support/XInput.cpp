@@ -40,6 +40,16 @@ bool click(const QString& display, QPoint at, int button)
     return xdotool(display, moveTo(at) + QStringList{QStringLiteral("click"), QString::number(button)});
 }
 
+bool pressButton(const QString& display)
+{
+    return xdotool(display, {QStringLiteral("mousedown"), QStringLiteral("1")});
+}
+
+bool releaseButton(const QString& display)
+{
+    return xdotool(display, {QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 bool drag(const QString& display, QPoint from, QPoint to)
 {
     return xdotool(display, moveTo(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} + moveTo(to) +

@@ -14,6 +14,9 @@ bool typeKeys(const QString& display, const QString& keys);
 bool moveMouse(const QString& display, QPoint at);
 // Moves the pointer to `at` and clicks `button` (1 left, 3 right) there.
 bool click(const QString& display, QPoint at, int button = 1);
+// Presses or releases the left button where the pointer is.
+bool pressButton(const QString& display);
+bool releaseButton(const QString& display);
 // Presses the left button at `from`, moves to `to` and releases it there.
 bool drag(const QString& display, QPoint from, QPoint to);
 

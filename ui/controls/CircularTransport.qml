@@ -11,14 +11,16 @@ PressableButton {
     implicitWidth: 34
     implicitHeight: 34
 
-    contentItem: Symbol {
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: Theme.white(transport.hovered ? 0.12 : 0.06)
+    }
+    Symbol {
+        anchors.centerIn: parent
         name: transport.icon
         size: transport.size
         weight: Font.DemiBold
         color: Theme.white(transport.hovered ? 0.85 : 0.55)
-    }
-    background: Rectangle {
-        radius: width / 2
-        color: Theme.white(transport.hovered ? 0.12 : 0.06)
     }
 }

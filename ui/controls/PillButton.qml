@@ -33,12 +33,25 @@ PressableButton {
         }
     }
 
-    topPadding: 6
-    bottomPadding: 6
-    leftPadding: 11
-    rightPadding: 11
+    implicitWidth: row.implicitWidth + 2 * 11
+    implicitHeight: row.implicitHeight + 2 * 6
 
-    contentItem: Row {
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: pill.fill
+    }
+    // The outline lies over the fill, inside the capsule.
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: "transparent"
+        border.width: 1
+        border.color: pill.outline
+    }
+    Row {
+        id: row
+        anchors.centerIn: parent
         spacing: 5
         Symbol {
             anchors.verticalCenter: parent.verticalCenter
@@ -53,19 +66,6 @@ PressableButton {
             size: 11
             weight: Font.DemiBold
             color: pill.foreground
-        }
-    }
-
-    background: Rectangle {
-        radius: height / 2
-        color: pill.fill
-        // The outline lies over the fill, inside the capsule.
-        Rectangle {
-            anchors.fill: parent
-            radius: height / 2
-            color: "transparent"
-            border.width: 1
-            border.color: pill.outline
         }
     }
 }

@@ -9,64 +9,60 @@ PlainButton {
     required property WallpaperController controller
     readonly property bool running: controller.isRunning
 
-    leftPadding: 10
-    rightPadding: 10
-    topPadding: 8
-    bottomPadding: 8
+    implicitHeight: Math.max(texts.implicitHeight, 22) + 2 * 8
 
-    contentItem: Item {
-        implicitHeight: Math.max(texts.implicitHeight, 22)
-        EqualizerBars {
-            id: meter
-            anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
-            width: 14
-            height: 14
-            isPlaying: card.running
-        }
-        Column {
-            id: texts
-            anchors.left: meter.right
-            anchors.leftMargin: 8
-            anchors.right: toggle.left
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 1
-            ThemedText {
-                width: parent.width
-                text: card.controller.currentVideoName
-                size: 11
-                weight: Font.Medium
-                color: Qt.rgba(1, 1, 1, Theme.primary.a * 0.85)
-            }
-            ThemedText {
-                width: parent.width
-                text: card.controller.statusText
-                size: 9
-                color: Theme.secondary
-            }
-        }
-        PlainButton {
-            id: toggle
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            width: 22
-            height: 22
-            contentItem: Symbol {
-                name: card.running ? "pause.fill" : "play.fill"
-                size: 10
-                weight: Font.DemiBold
-                color: Theme.secondary
-            }
-            onClicked: card.running ? card.controller.pause() : card.controller.resume()
-            HelpTip {
-                text: card.running ? "Pause" : "Resume"
-                shown: toggle.hovered
-            }
-        }
-    }
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         radius: 9
         color: Theme.white(0.06)
+    }
+    EqualizerBars {
+        id: meter
+        x: 10
+        anchors.verticalCenter: parent.verticalCenter
+        width: 14
+        height: 14
+        isPlaying: card.running
+    }
+    Column {
+        id: texts
+        anchors.left: meter.right
+        anchors.leftMargin: 8
+        anchors.right: toggle.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 1
+        ThemedText {
+            width: parent.width
+            text: card.controller.currentVideoName
+            size: 11
+            weight: Font.Medium
+            color: Qt.rgba(1, 1, 1, Theme.primary.a * 0.85)
+        }
+        ThemedText {
+            width: parent.width
+            text: card.controller.statusText
+            size: 9
+            color: Theme.secondary
+        }
+    }
+    PlainButton {
+        id: toggle
+        x: card.width - 10 - width
+        anchors.verticalCenter: parent.verticalCenter
+        width: 22
+        height: 22
+        onClicked: card.running ? card.controller.pause() : card.controller.resume()
+        Symbol {
+            anchors.centerIn: parent
+            name: card.running ? "pause.fill" : "play.fill"
+            size: 10
+            weight: Font.DemiBold
+            color: Theme.secondary
+        }
+        HelpTip {
+            text: card.running ? "Pause" : "Resume"
+            shown: toggle.hovered
+        }
     }
 }

@@ -10,31 +10,31 @@ PlainButton {
     required property string symbol
     property bool isSelected: false
 
-    leftPadding: 10
-    rightPadding: 10
-    topPadding: 7
-    bottomPadding: 7
+    implicitHeight: Math.max(label.implicitHeight, 16) + 2 * 7
 
-    contentItem: Row {
-        spacing: 10
-        Symbol {
-            anchors.verticalCenter: parent.verticalCenter
-            width: 18
-            name: row.symbol
-            size: 13
-            weight: Font.DemiBold
-            color: row.isSelected ? Theme.primary : Theme.secondary
-        }
-        ThemedText {
-            anchors.verticalCenter: parent.verticalCenter
-            text: row.title
-            size: 13
-            weight: row.isSelected ? Font.DemiBold : Font.Normal
-            color: row.isSelected ? Theme.primary : Qt.rgba(1, 1, 1, Theme.secondary.a * 0.85)
-        }
-    }
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         radius: 7
         color: row.isSelected ? Theme.white(0.14) : row.hovered ? Theme.white(0.06) : "transparent"
+    }
+    Symbol {
+        id: icon
+        anchors.verticalCenter: parent.verticalCenter
+        x: 10
+        width: 18
+        name: row.symbol
+        size: 13
+        weight: Font.DemiBold
+        color: row.isSelected ? Theme.primary : Theme.secondary
+    }
+    ThemedText {
+        id: label
+        anchors.verticalCenter: parent.verticalCenter
+        x: icon.x + icon.width + 10
+        width: row.width - 10 - x
+        text: row.title
+        size: 13
+        weight: row.isSelected ? Font.DemiBold : Font.Normal
+        color: row.isSelected ? Theme.primary : Qt.rgba(1, 1, 1, Theme.secondary.a * 0.85)
     }
 }

@@ -39,6 +39,10 @@ bool QuickScene::load(const QString& qml, const QVariantMap& properties)
 {
     QQmlComponent component(engine_.get());
     component.setData(qml.toUtf8(), QUrl(QStringLiteral("qrc:/tests/Scene.qml")));
+    if (!component.isReady()) {
+        errors_ = component.errorString();
+        return false;
+    }
     QObject* object = component.createWithInitialProperties(properties);
     errors_ = component.errorString();
     auto* item = qobject_cast<QQuickItem*>(object);

@@ -1,0 +1,100 @@
+// The dashboard's root view over the engine on fakes: the sidebar at its fixed width with its rows, the selected
+// row following the router, the now-playing card present only while a wallpaper is active, and its button.
+#include "tests/support/ScreenProbe.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/ui/support/DashboardFakes.h"
+#include "tests/ui/support/QuickScene.h"
+
+#include <gtest/gtest.h>
+
+using namespace dp;
+using namespace dp::test;
+
+namespace {
+
+const QColor black(0, 0, 0);
+// The sidebar's dark fill over the window's black.
+const QColor sidebar = over(QColor::fromRgbF(0.12, 0.12, 0.14, 0.72), black);
+// A point in each row's highlight, left of its symbol: rows start 44 + 34 + 16 down, 2 apart, each 30 tall.
+QPoint rowPoint(int row)
+{
+    return QPoint(8 + 4, 44 + 50 + row * 32 + 15);
+}
+
+struct Dashboard : ::testing::Test {
+    DashboardFakes fakes;
+    QuickScene scene{QSize(1080, 700)};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(scene.loadType("Driftpane.Dashboard", "DashboardRoot", fakes.properties()))
+            << scene.errors().toStdString();
+        scene.moveMouse(QPoint(900, 650));
+    }
+    bool rowSelected(int row) { return isCloseTo(scene.pixel(rowPoint(row)), whiteOver(0.14, sidebar), 3); }
+    int selectedRow()
+    {
+        int selected = -1;
+        for (int row = 0; row < 6; ++row)
+            if (rowSelected(row))
+                selected = selected == -1 ? row : -2;
+        return selected;
+    }
+};
+
+} // namespace
+
+TEST_F(Dashboard, TheSidebarIs230WideAtEveryWidthWithNowPlayingSelected)
+{
+    EXPECT_TRUE(scene.waitForColour(QPoint(100, 20), sidebar, 2));
+    EXPECT_TRUE(isCloseTo(scene.pixel(QPoint(229, 300)), whiteOver(0.06, sidebar), 2)) << "the divider";
+    EXPECT_TRUE(isCloseTo(scene.pixel(QPoint(230, 1)), QColor::fromRgbF(0.06, 0.06, 0.09), 2)) << "the page";
+    EXPECT_EQ(selectedRow(), 0);
+
+    scene.view().resize(1270, 700);
+    EXPECT_TRUE(scene.waitForColour(QPoint(229, 300), whiteOver(0.06, sidebar), 2));
+    EXPECT_TRUE(isCloseTo(scene.pixel(QPoint(231, 1)), QColor::fromRgbF(0.06, 0.06, 0.09), 2));
+    EXPECT_TRUE(isCloseTo(scene.pixel(QPoint(1265, 1)), QColor::fromRgbF(0.06, 0.06, 0.09), 2)) << "the page takes the rest";
+}
+
+TEST_F(Dashboard, ClickingARowSelectsItsSectionEvenRightOfItsTitle)
+{
+    scene.click(QPoint(220, rowPoint(3).y()));
+    EXPECT_TRUE(scene.waitFor([&](const QImage&) { return selectedRow() == 3; }));
+    EXPECT_EQ(fakes.router.section(), SidebarSection::recents);
+
+    scene.moveMouse(rowPoint(4));
+    EXPECT_TRUE(scene.waitForColour(rowPoint(4), whiteOver(0.06, sidebar))) << "hover";
+    EXPECT_EQ(selectedRow(), 3);
+
+    fakes.router.setSection(SidebarSection::settings);
+    EXPECT_TRUE(scene.waitFor([&](const QImage&) { return selectedRow() == 5; })) << "the router's change shows";
+}
+
+TEST_F(Dashboard, TheNowPlayingCardIsThereOnlyWhileAWallpaperIsActive)
+{
+    const QPoint cardFill(10 + 3, 700 - 10 - 5);
+    ASSERT_TRUE(scene.waitForColour(cardFill, sidebar, 2)) << "no card while nothing plays";
+
+    fakes.play(QStringLiteral("Beach.mp4"));
+    EXPECT_TRUE(scene.waitForColour(cardFill, whiteOver(0.06, sidebar), 2)) << "the card slides in";
+    EXPECT_GT(scene.framesDrawnWithin(300), 0) << "its meter pulses while playing";
+
+    // The button pauses without leaving the page; the meter rests.
+    const QPoint button(230 - 10 - 10 - 11, 700 - 10 - 19);
+    fakes.router.setSection(SidebarSection::library);
+    scene.click(button);
+    EXPECT_TRUE(test::waitUntil([&] { return !fakes.controller->isRunning(); }));
+    EXPECT_EQ(fakes.router.section(), SidebarSection::library);
+    EXPECT_TRUE(scene.waitUntilStill(300)) << "a paused card's meter rests";
+    scene.click(button);
+    EXPECT_TRUE(test::waitUntil([&] { return fakes.controller->isRunning(); })) << "and resumes";
+
+    // Elsewhere on the card: Now Playing.
+    scene.click(QPoint(60, 700 - 10 - 19));
+    EXPECT_TRUE(scene.waitFor([&](const QImage&) { return selectedRow() == 0; }));
+
+    fakes.controller->turnOff(true, 0);
+    EXPECT_TRUE(scene.waitForColour(cardFill, sidebar, 2)) << "the card goes";
+    EXPECT_TRUE(scene.waitUntilStill()) << "and nothing is left animating";
+}
