@@ -18,7 +18,7 @@ public:
     virtual ~HotKeyTarget() = default;
 
     virtual bool isActive() const = 0;
-    virtual PauseReason pauseReasons() const = 0;
+    virtual PauseReasons pauseReasons() const = 0;
     virtual void pause() = 0;
     virtual void resume() = 0;
     virtual void turnOff(bool clearSelection, double fade) = 0;

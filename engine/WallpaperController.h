@@ -27,7 +27,7 @@ class WallpaperController : public QObject {
 
     // Playback state (not persisted).
     Q_PROPERTY(bool isActive READ isActive NOTIFY isActiveChanged)
-    Q_PROPERTY(dp::PauseReason pauseReasons READ pauseReasons NOTIFY pauseReasonsChanged)
+    Q_PROPERTY(dp::PauseReasons pauseReasons READ pauseReasons NOTIFY pauseReasonsChanged)
     Q_PROPERTY(QString currentVideoName READ currentVideoName NOTIFY currentVideoNameChanged)
     Q_PROPERTY(QString currentVideoURL READ currentVideoURL NOTIFY currentVideoURLChanged)
     Q_PROPERTY(double currentDuration READ currentDuration NOTIFY currentDurationChanged)
@@ -81,7 +81,7 @@ public:
 
     // --- playback state
     bool isActive() const { return isActive_; }
-    PauseReason pauseReasons() const { return pauseReasons_; }
+    PauseReasons pauseReasons() const { return pauseReasons_; }
     const QString& currentVideoName() const { return currentVideoName_; }
     // The current video's file path; empty when there is none.
     const QString& currentVideoURL() const { return currentVideoURL_; }
@@ -295,7 +295,7 @@ protected:
     // Sets an observable state field, telling observers only when it changed.
     template <typename T>
     bool assignState(T& field, const T& value, void (WallpaperController::*notify)());
-    void setPauseReasons(PauseReason reasons);
+    void setPauseReasons(PauseReasons reasons);
     void setPlaylistState(QStringList playlist, bool playlistMode);
 
     void readSettings();
@@ -317,7 +317,7 @@ protected:
     Foundation& foundation_;
 
     bool isActive_ = false;
-    PauseReason pauseReasons_;
+    PauseReasons pauseReasons_;
     QString currentVideoName_ = QStringLiteral("No Wallpaper");
     QString currentVideoURL_;
     double currentDuration_ = 0;

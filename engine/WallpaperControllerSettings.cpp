@@ -120,7 +120,7 @@ void WallpaperController::setLoopPlayback(bool value)
 {
     if (!storeSetting(loopPlayback_, value, keys::loopPlayback, &WallpaperController::loopPlaybackChanged))
         return;
-    setPauseReasons(pauseReasons_.subtracting(reason(PauseReason::finished)));
+    setPauseReasons(pauseReasons_ & ~PauseReasons(PauseReason::finished));
     scheduleRebuild();
 }
 

@@ -14,13 +14,13 @@ using Action = HotKeyManager::Action;
 class RecordingTarget final : public HotKeyTarget {
 public:
     bool active = true;
-    PauseReason reasons;
+    PauseReasons reasons;
     bool smooth = true;
     bool muted = true;
     QStringList calls;
 
     bool isActive() const override { return active; }
-    PauseReason pauseReasons() const override { return reasons; }
+    PauseReasons pauseReasons() const override { return reasons; }
     void pause() override { calls << "pause"; }
     void resume() override { calls << "resume"; }
     void turnOff(bool clearSelection, double fade) override
@@ -168,7 +168,7 @@ TEST(HotKeyManager, PerformRunsEachActionOnTheController)
         const char* name;
         quint32 id;
         bool active;
-        PauseReason reasons;
+        PauseReasons reasons;
         bool smooth;
         bool muted;
         QStringList calls;

@@ -34,7 +34,7 @@ public:
     void applyClockVisibilityToRenderers() override { calls.push_back("applyClockVisibilityToRenderers"); }
     void restoreDesktopPictures() override { calls.push_back("restoreDesktopPictures"); }
 
-    void forcePauseReasons(PauseReason reasons) { setPauseReasons(reasons); }
+    void forcePauseReasons(PauseReasons reasons) { setPauseReasons(reasons); }
     std::vector<std::string> take() { return std::exchange(calls, {}); }
 };
 
@@ -77,7 +77,7 @@ TEST(ControllerSettings, AFreshStoreGivesTheDefaultsAndWritesNothing)
     EXPECT_EQ(controller.scheduleStartHour(), 9);
     EXPECT_EQ(controller.scheduleEndHour(), 22);
     EXPECT_EQ(controller.currentVideoName(), QString("No Wallpaper"));
-    EXPECT_TRUE(controller.pauseReasons().isEmpty());
+    EXPECT_EQ(controller.pauseReasons(), PauseReasons());
     EXPECT_EQ(fakes.defaults.writeCount(), 0);
 }
 
@@ -192,11 +192,11 @@ TEST(ControllerSettings, TurningLoopingBackOnClearsFinished)
     test::ControllerFixture fixture;
     RecordingController controller(fixture.environment());
     controller.setLoopPlayback(false);
-    EXPECT_FALSE(controller.pauseReasons().contains(reason(PauseReason::finished)));
-    controller.forcePauseReasons(PauseReason{PauseReason::finished, PauseReason::screenLocked});
+    EXPECT_FALSE(controller.pauseReasons().testFlag(PauseReason::finished));
+    controller.forcePauseReasons(PauseReasons{PauseReason::finished, PauseReason::screenLocked});
     QSignalSpy reasons(&controller, &WallpaperController::pauseReasonsChanged);
     controller.setLoopPlayback(true);
-    EXPECT_EQ(controller.pauseReasons(), reason(PauseReason::screenLocked));
+    EXPECT_EQ(controller.pauseReasons(), PauseReason::screenLocked);
     EXPECT_EQ(reasons.count(), 1);
 }
 

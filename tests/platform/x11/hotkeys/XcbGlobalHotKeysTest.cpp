@@ -115,7 +115,7 @@ public:
     bool allOnMainThread = true;
 
     bool isActive() const override { return true; }
-    PauseReason pauseReasons() const override { return {}; }
+    PauseReasons pauseReasons() const override { return {}; }
     void pause() override { record("pause"); }
     void resume() override { record("resume"); }
     void turnOff(bool, double) override { record("turnOff"); }
