@@ -1,6 +1,7 @@
 #include "engine/WallpaperController.h"
 #include "tests/support/ControllerFixture.h"
 
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <functional>
@@ -158,6 +159,44 @@ TEST(ControllerSettings, EverySetWritesItsKeyAndRunsItsFollowUp)
         EXPECT_EQ(fakes.defaults.value(c.key), c.stored) << c.key;
         EXPECT_EQ(controller.take(), c.followUp) << c.key;
     }
+}
+
+TEST(ControllerSettings, EverySettingIsAPropertyQmlCanBindAndWrite)
+{
+    const std::pair<QMetaType, std::vector<const char*>> settings[] = {
+        {QMetaType::fromType<double>(),
+         {"volume", "fpsLimit", "playbackSpeedRaw", "wallpaperBrightness", "wallpaperOpacity", "blurRadius",
+          "saturation", "vignetteAmount", "grainAmount", "tintIntensity", "idleDimDelay", "playlistIntervalMinutes"}},
+        {QMetaType::fromType<bool>(),
+         {"isMuted", "restoreOnLaunch", "loopPlayback", "pauseOnBattery", "pauseOnLowPower", "pauseWhenHidden",
+          "applyAllDisplays", "idleDim", "smoothTransitions", "showOverlayClock", "matchLockScreen", "shufflePlaylist",
+          "scheduleEnabled"}},
+        {QMetaType::fromType<QString>(), {"videoFitModeRaw", "tintColorHex"}},
+        {QMetaType::fromType<qint64>(), {"scheduleStartHour", "scheduleEndHour"}},
+    };
+    const QMetaObject& meta = WallpaperController::staticMetaObject;
+    size_t count = 0;
+    for (const auto& [type, names] : settings) {
+        for (const char* name : names) {
+            const QMetaProperty property = meta.property(meta.indexOfProperty(name));
+            ASSERT_TRUE(property.isValid()) << name;
+            EXPECT_EQ(property.metaType(), type) << name;
+            EXPECT_TRUE(property.isWritable()) << name;
+            EXPECT_EQ(property.notifySignal().name(), QByteArray(name) + "Changed");
+            ++count;
+        }
+    }
+    EXPECT_EQ(count, 29u);
+
+    test::ControllerFixture fixture;
+    RecordingController controller(fixture.environment());
+    controller.take();
+    QSignalSpy changed(&controller, &WallpaperController::scheduleEndHourChanged);
+    EXPECT_TRUE(controller.setProperty("scheduleEndHour", 20));
+    EXPECT_EQ(controller.scheduleEndHour(), 20);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(fixture.fakes.defaults.integerValue("scheduleEndHour"), 20);
+    EXPECT_EQ(controller.take(), Calls{"evaluateSchedule"});
 }
 
 TEST(ControllerSettings, SettingTheSameValueWritesButTellsNoObserver)
