@@ -145,7 +145,6 @@ public:
     void clockTimerFired();
     const std::map<quint32, std::shared_ptr<WallpaperRenderer>>& renderers() const { return renderers_; }
     bool compositionActive() const { return compositionActive_; }
-    qint64 loadGeneration() const { return loadGeneration_; }
     const std::shared_ptr<EffectBox>& effectBox() const { return effectBox_; }
 
     // --- automation
