@@ -114,7 +114,7 @@ std::shared_ptr<WallpaperRenderer> WallpaperController::makeRenderer(const Scree
 
 void WallpaperController::configure(WallpaperRenderer& renderer)
 {
-    renderer.rate = static_cast<float>(playbackSpeedRaw_);
+    renderer.rate = static_cast<float>(rawValue(playbackSpeed())); // a stored value that is no speed plays at 1×
     renderer.updatePlayback();
 
     renderer.volume = static_cast<float>(volume_);

@@ -1,7 +1,9 @@
 #include "tests/engine/ControllerHarness.h"
 
 #include <QSignalSpy>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace dp;
 using test::ControllerHarness;
@@ -49,6 +51,37 @@ TEST(ControllerPlayback, OnlyThePrimaryDisplayIsAudible)
     EXPECT_TRUE(h.currentPlayer(3)->isMuted());
     h.controller->setIsMuted(true);
     EXPECT_TRUE(h.currentPlayer(7)->isMuted());
+}
+
+TEST(ControllerPlayback, PlayersRunAtTheSpeedShown)
+{
+    struct Case {
+        const char* name;
+        double stored;
+        float rate;
+    };
+    const Case cases[] = {
+        {"a speed", 1.5, 1.5f},
+        {"3, no speed", 3, 1.0f},
+        {"0, no speed", 0, 1.0f},
+        {"too large for a player rate", 1e300, 1.0f},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerHarness h([&](ControllerHarness& h) { h.fakes.defaults.setDouble("playbackSpeedRaw", c.stored); });
+        h.playAndSettle(h.file("a.mp4"));
+        h.revealAll();
+        EXPECT_EQ(h.currentPlayer(1)->rate(), c.rate);
+        EXPECT_EQ(h.controller->statusText(), QString("Playing"));
+        const double kept = h.controller->playbackSpeedRaw();
+        EXPECT_TRUE(kept == c.stored || (std::isnan(kept) && std::isnan(c.stored))) << "the stored value stays";
+
+        h.controller->setPlaybackSpeed(PlaybackSpeed::half);
+        EXPECT_EQ(h.currentPlayer(1)->rate(), 0.5f);
+        h.controller->setPlaybackSpeedRaw(c.stored);
+        EXPECT_EQ(h.currentPlayer(1)->rate(), c.rate) << "set while playing";
+    }
 }
 
 TEST(ControllerPlayback, PauseAndResumeFollowTheFlagRules)
