@@ -202,10 +202,10 @@ int main(int argc, char** argv)
                 "  resolving and testing the bookmarks' files on %d threads: %.2f ms (on one thread: %.2f ms)\n",
                 dataValueMs, decodeMs, QThreadPool::globalInstance()->maxThreadCount(), fileSystemMs,
                 fileSystemOneThreadMs);
-    std::printf("load (both): %.2f ms (target 50 ms)\n", loadMs);
+    std::printf("load (both): %.2f ms (target 50 ms: %.2f)\n", loadMs, loadMs / 50.0);
     std::printf("queries (non-preset, favourites, recents): %.2f ms\n", queriesMs);
     std::printf("index of the last entry: %.3f ms\n", indexMs);
-    std::printf("save (a favourite flipped): %.2f ms (target 20 ms)\n", saveMs);
+    std::printf("save (a favourite flipped): %.2f ms (target 20 ms: %.2f)\n", saveMs, saveMs / 20.0);
     std::printf("  of which encoding: %.2f ms, making the settings value: %.2f ms,\n"
                 "  setting it (the settings file written): %.2f ms\n",
                 encodeMs, dataObjectMs, writeMs);
