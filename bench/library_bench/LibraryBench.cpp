@@ -157,8 +157,7 @@ int main(int argc, char** argv)
     const double fileSystemOneThreadMs = medianMs([&] { resolveAll(thisThreadOnly); });
     thisThreadOnly.runAll();
 
-    // Saving: a favourite flipped (one library operation that saves, so the settings file is written), then each
-    // step of it alone, on a fresh value each time as in a save.
+    // Saving: a favourite flipped, one library operation that saves (the list changes, so the file is written).
     FileUserDefaults savingDefaults(defaultsPath, logLine);
     VideoLibraryManager library(foundationWith(savingDefaults), presets);
     loadedCount = int(library.items().size());
