@@ -2,12 +2,8 @@
 
 #include <QDialog>
 #include <QLatin1StringView>
-#include <QString>
 
 namespace dp {
-
-// The program's version as the build gave it ("3.0" when it gave none).
-QString appVersionString();
 
 // A small window about the program: its icon, name, version and a line of credits.
 class AboutPanel final : public QDialog {

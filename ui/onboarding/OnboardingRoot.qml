@@ -9,7 +9,8 @@ Rectangle {
 
     // Emitted once, by "Get Started" on the last page.
     signal finished()
-    // A press that no button takes (the background, the texts, the symbol): the window may be moved from it.
+    // A press that no button takes (the background, the texts, the symbol, the dots): the window moves itself from
+    // it (QWindow::startSystemMove), as the press is the view's and not left unaccepted for the window to see.
     signal backgroundPressed()
 
     // The shown page and the steps between pages; on the program's timers unless given one.
