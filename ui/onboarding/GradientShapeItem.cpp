@@ -43,49 +43,39 @@ GradientShapeItem::GradientShapeItem(QQuickItem* parent) : QQuickItem(parent)
     setFlag(ItemHasContents);
 }
 
+template <typename Value>
+void GradientShapeItem::change(Value& member, const Value& value, void (GradientShapeItem::*changed)())
+{
+    if (member == value)
+        return;
+    member = value;
+    emit (this->*changed)();
+    invalidatePicture();
+}
+
 void GradientShapeItem::setFirstColor(const QColor& colour)
 {
-    if (colour == firstColor_)
-        return;
-    firstColor_ = colour;
-    emit firstColorChanged();
-    invalidatePicture();
+    change(firstColor_, colour, &GradientShapeItem::firstColorChanged);
 }
 
 void GradientShapeItem::setSecondColor(const QColor& colour)
 {
-    if (colour == secondColor_)
-        return;
-    secondColor_ = colour;
-    emit secondColorChanged();
-    invalidatePicture();
+    change(secondColor_, colour, &GradientShapeItem::secondColorChanged);
 }
 
 void GradientShapeItem::setShadowColor(const QColor& colour)
 {
-    if (colour == shadowColor_)
-        return;
-    shadowColor_ = colour;
-    emit shadowColorChanged();
-    invalidatePicture();
+    change(shadowColor_, colour, &GradientShapeItem::shadowColorChanged);
 }
 
 void GradientShapeItem::setShadowRadius(qreal radius)
 {
-    if (radius == shadowRadius_)
-        return;
-    shadowRadius_ = radius;
-    emit shadowRadiusChanged();
-    invalidatePicture();
+    change(shadowRadius_, radius, &GradientShapeItem::shadowRadiusChanged);
 }
 
 void GradientShapeItem::setShadowOffset(QPointF offset)
 {
-    if (offset == shadowOffset_)
-        return;
-    shadowOffset_ = offset;
-    emit shadowOffsetChanged();
-    invalidatePicture();
+    change(shadowOffset_, offset, &GradientShapeItem::shadowOffsetChanged);
 }
 
 qreal GradientShapeItem::shadowMargin() const

@@ -60,6 +60,9 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
+    // Sets a property: tells of the change and draws the picture again, when the value is new.
+    template <typename Value>
+    void change(Value& member, const Value& value, void (GradientShapeItem::*changed)());
     QImage render(qreal scale) const;
 
     QColor firstColor_ = Qt::white;
