@@ -64,6 +64,8 @@ QProcessEnvironment DriftpaneProcess::environment() const
                        surroundings_.sessionBus.isEmpty() ? absentBus(home, QStringLiteral("session")) : surroundings_.sessionBus);
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
                        surroundings_.systemBus.isEmpty() ? absentBus(home, QStringLiteral("system")) : surroundings_.systemBus);
+    for (const QString& name : extraEnvironment_.keys())
+        environment.insert(name, extraEnvironment_.value(name));
     return environment;
 }
 

@@ -39,6 +39,9 @@ public:
     qint64 pid() const { return process_.processId(); }
     bool isRunning() const { return process_.state() != QProcess::NotRunning; }
 
+    // Adds a variable to the environment of the next start (e.g. to choose the scene graph's backend).
+    void setEnvironmentValue(const QString& name, const QString& value) { extraEnvironment_.insert(name, value); }
+
     // Sends SIGTERM.
     void terminate();
     void sendSignal(int number);
@@ -60,6 +63,7 @@ private:
     QString program_;
     QProcess process_;
     QString errorFile_;
+    QProcessEnvironment extraEnvironment_;
 };
 
 } // namespace dp::test

@@ -129,12 +129,19 @@ QRect ProgramWindows::child(quint32 window, QSize size) const
     if (!connection_)
         return {};
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    for (const xcb_window_t child : children(connection_, window)) {
-        const QRect geometry = geometryOnScreen(connection_, child, root);
-        if (geometry.size() == size)
-            return geometry;
-    }
-    return {};
+    const quint32 found = childId(window, size);
+    return found ? geometryOnScreen(connection_, found, root) : QRect();
+}
+
+quint32 ProgramWindows::childId(quint32 window, QSize size) const
+{
+    if (!connection_)
+        return 0;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    for (const xcb_window_t child : children(connection_, window))
+        if (geometryOnScreen(connection_, child, root).size() == size)
+            return child;
+    return 0;
 }
 
 void ProgramWindows::close(quint32 window) const

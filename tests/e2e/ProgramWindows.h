@@ -34,6 +34,8 @@ public:
     // Where a window's child of `size` lies on the screen (the dashboard's content below its menu bar); empty
     // when there is none.
     QRect child(quint32 window, QSize size) const;
+    // That child window itself; 0 when there is none.
+    quint32 childId(quint32 window, QSize size) const;
     // Asks the window to close, as a window manager does for its close button (WM_DELETE_WINDOW).
     void close(quint32 window) const;
 

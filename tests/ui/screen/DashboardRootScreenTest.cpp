@@ -75,8 +75,16 @@ TEST_F(Dashboard, TheNowPlayingCardIsThereOnlyWhileAWallpaperIsActive)
     EXPECT_TRUE(scene.waitForColour(cardFill, whiteOver(0.06, sidebar), 2)) << "the card slides in";
     EXPECT_GT(scene.framesDrawnWithin(300), 0) << "its meter pulses while playing";
 
-    // The button pauses without leaving the page; the meter rests.
+    // The button's help shows below it when the pointer rests there.
     const QPoint button = dashboard::cardButtonPoint(700);
+    scene.moveMouse(button);
+    EXPECT_TRUE(scene.waitFor([&](const QImage& shot) {
+        return isCloseTo(shot.pixelColor(button + QPoint(0, 20)), QColor::fromRgbF(0.16, 0.16, 0.18), 4);
+    })) << "Pause";
+    scene.moveMouse(QPoint(900, 650));
+    EXPECT_TRUE(scene.waitForColour(button + QPoint(0, 20), dashboard::sidebarFill(), 3)) << "and goes";
+
+    // The button pauses without leaving the page; the meter rests.
     fakes.router.setSection(SidebarSection::library);
     scene.click(button);
     EXPECT_TRUE(test::waitUntil([&] { return !fakes.controller->isRunning(); }));
