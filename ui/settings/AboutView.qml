@@ -14,7 +14,7 @@ Item {
         spacing: 14
 
         Item { width: 1; height: 30 }
-        ApplicationIconItem {
+        ApplicationIcon {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 112
             height: 112
