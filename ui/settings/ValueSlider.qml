@@ -67,6 +67,8 @@ SettingsRow {
             width: 52
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: Text.AlignRight
+            // A text wider than its frame ("180 min") reaches into the space before it rather than being cut.
+            elide: Text.ElideNone
             text: row.display(row.value)
             size: SettingsLook.body
             color: Theme.secondary

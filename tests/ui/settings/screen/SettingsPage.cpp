@@ -180,4 +180,34 @@ bool SettingsPage::thumbAt(int rowCentre, double position)
         3000);
 }
 
+bool SettingsPage::pickerReads(int rowCentre, const QString& text)
+{
+    return scene->waitFor(
+        [&](const QImage&) {
+            const QImage shown = scene->grab(settingsLayout::pickerText(rowCentre));
+            return text.isEmpty() ? showsNoInk(shown) : showsText(shown, text, 13);
+        },
+        3000);
+}
+
+void SettingsPage::clickSwitch(int rowCentre)
+{
+    scene->click(QPoint(757, rowCentre));
+    settle();
+}
+
+void SettingsPage::clickSlider(int rowCentre, double position)
+{
+    scene->click(QPoint(settingsLayout::thumbX(position), rowCentre));
+    settle();
+}
+
+void SettingsPage::choose(int rowCentre, int index)
+{
+    scene->click(QPoint(700, rowCentre));
+    scene->waitUntilStill();
+    scene->click(settingsLayout::pickerOption(rowCentre, index));
+    settle();
+}
+
 } // namespace dp::test

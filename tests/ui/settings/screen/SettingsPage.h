@@ -3,6 +3,7 @@
 #include "tests/support/ScreenProbe.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/ui/support/DashboardFakes.h"
+#include "tests/ui/settings/SettingsGeometry.h"
 #include "tests/ui/support/QuickScene.h"
 
 #include <QFont>
@@ -14,12 +15,6 @@ namespace dp::test {
 // Where the page's pieces are, in a window 850 wide (the dashboard's page beside its sidebar): the tab page is
 // 760 wide from x 45, its form's groups from x 65 to 785; a row is 40 tall, its control ending at x 773.
 namespace settingsLayout {
-// The centre of each tab button, on the tab bar's middle line.
-inline QPoint tab(int index)
-{
-    constexpr int centres[] = {76, 180, 273, 374, 480};
-    return QPoint(centres[index], 105);
-}
 // A point on a switch's track left of its knob's place when it is on: the accent when on, the white knob when off.
 inline QPoint switchAt(int rowCentre)
 {
@@ -30,10 +25,20 @@ inline int thumbX(double position)
 {
     return 197 + qRound(position * 506);
 }
-// The value text beside a slider, 52 wide at the row's trailing edge.
+// The value text beside a slider, 52 wide at the row's trailing edge (a longer text reaches out to its left).
 inline QRect valueText(int rowCentre)
 {
-    return QRect(721, rowCentre - 9, 52, 18);
+    return QRect(714, rowCentre - 9, 59, 18);
+}
+// The text of a pop-up menu at a row's trailing edge (the menu is 120 wide, its chevron left out).
+inline QRect pickerText(int rowCentre)
+{
+    return QRect(658, rowCentre - 9, 90, 18);
+}
+// Option `index` of the menu a picker pops up below itself: 2 below it, inside a margin of 4, 24 a row.
+inline QPoint pickerOption(int rowCentre, int index)
+{
+    return QPoint(700, rowCentre + 12 + 2 + 4 + 12 + 24 * index);
 }
 } // namespace settingsLayout
 
@@ -84,6 +89,13 @@ protected:
     bool valueReads(int rowCentre, const QString& text);
     // Whether the slider of a row has its thumb at `position` (0 … 1 of its track).
     bool thumbAt(int rowCentre, double position);
+    // Whether the pop-up menu of a row shows `text` (an empty text: no option at all).
+    bool pickerReads(int rowCentre, const QString& text);
+    // Real clicks: the switch of a row; a slider's track at `position`; option `index` of a row's pop-up menu.
+    void clickSwitch(int rowCentre);
+    void clickSlider(int rowCentre, double position);
+    void choose(int rowCentre, int index);
+    double stored(const QString& key) { return defaults().value(key).toDouble(); }
     MemoryUserDefaults& defaults() { return fakes.fixture.fakes.defaults; }
 
     DashboardFakes fakes;
