@@ -14,6 +14,8 @@ ComboBox {
 
     model: options
     currentIndex: selectedIndex
+    // As wide as its widest option, so that the menu's width does not change with the choice.
+    implicitContentWidthPolicy: ComboBox.WidestText
     implicitWidth: Math.max(120, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 24
     leftPadding: 9
@@ -49,17 +51,21 @@ ComboBox {
     delegate: ItemDelegate {
         id: item
         required property int index
-        required property string modelData
         width: control.popup.availableWidth
         height: 24
         leftPadding: 24
+        rightPadding: 8
+        // The style's vertical padding would leave the text no height at all, and a text too short to show its
+        // one line shows nothing.
+        topPadding: 0
+        bottomPadding: 0
         highlighted: control.highlightedIndex === index
         background: Rectangle {
             radius: 4
             color: item.highlighted ? SettingsLook.accent : "transparent"
         }
         contentItem: ThemedText {
-            text: item.modelData
+            text: control.textAt(item.index)
             size: SettingsLook.body
             color: "white"
             verticalAlignment: Text.AlignVCenter
@@ -73,17 +79,20 @@ ComboBox {
             color: "white"
         }
     }
+    // The menu opens below the button; the window's edges push it up, or make it shorter and scrolling, when it
+    // does not fit there.
     popup: Popup {
         y: control.height + 2
-        width: Math.max(control.width, implicitContentWidth + leftPadding + rightPadding)
+        width: control.width
         implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
         padding: 4
+        margins: 8
         contentItem: ListView {
             implicitHeight: contentHeight
-            implicitWidth: 160
             model: control.popup.visible ? control.delegateModel : null
             currentIndex: control.highlightedIndex
-            interactive: false
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
             clip: true
         }
         background: Rectangle {

@@ -46,7 +46,17 @@ TEST_F(PlaybackTab, AFrameRateNoOptionHasShowsNoneUntilOneIsChosen)
     EXPECT_TRUE(pickerReads(frameRateRow, QString()));
     EXPECT_EQ(stored("fpsLimit"), 25);
 
-    choose(frameRateRow, 2);
+    // The menu lists the five rates, none of them checked.
+    scene->click(QPoint(700, frameRateRow));
+    scene->waitUntilStill();
+    const QStringList rates{"Native", "60 fps", "30 fps", "24 fps", "15 fps"};
+    for (int option = 0; option < rates.size(); ++option) {
+        const int y = settingsLayout::pickerOption(frameRateRow, option).y();
+        EXPECT_TRUE(showsText(scene->grab(QRect(678, y - 9, 90, 18)), rates[option], 13)) << option;
+        EXPECT_TRUE(showsNoInk(scene->grab(QRect(660, y - 8, 16, 16)))) << option;
+    }
+    scene->click(settingsLayout::pickerOption(frameRateRow, 2));
+    settle();
     EXPECT_EQ(stored("fpsLimit"), 30);
     EXPECT_TRUE(pickerReads(frameRateRow, QStringLiteral("30 fps")));
 }
