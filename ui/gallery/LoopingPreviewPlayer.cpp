@@ -8,10 +8,9 @@ LoopingPreviewPlayer::LoopingPreviewPlayer(media::MediaEngine& engine, QString p
     : QObject(parent), engine_(engine), path_(std::move(path)), renditions_(previewRenditionsOf(path_)),
       player_(engine.makePlayer())
 {
-    // Muted before there is an item, so that no sound stream is ever opened.
+    // Muted before there is an item, so that no sound stream is ever opened. (The program's players never keep
+    // the display awake nor play on another screen.)
     player_->setMuted(true);
-    player_->setPreventsDisplaySleepDuringVideoPlayback(false);
-    player_->setAllowsExternalPlayback(false);
     player_->setFrameHandler([this] { emit frameChanged(); });
     player_->setRate(1);
 }
