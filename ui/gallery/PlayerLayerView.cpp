@@ -77,7 +77,10 @@ void PlayerLayerView::setPlayer(LoopingPreviewPlayer* player)
     player_ = player;
     if (player) {
         connect(player, &LoopingPreviewPlayer::frameChanged, this, &PlayerLayerView::takeFrame);
-        connect(player, &QObject::destroyed, this, &PlayerLayerView::takeFrame);
+        connect(player, &QObject::destroyed, this, [this] {
+            takeFrame(); // nothing to show any more
+            emit playerChanged();
+        });
     }
     tellOutputSize();
     takeFrame();

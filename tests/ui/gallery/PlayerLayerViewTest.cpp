@@ -169,10 +169,14 @@ TEST_F(PlayerLayerViewTest, HandingTheSamePreviewAgainKeepsItAttachedAndAnotherS
     view->setPlayer(counting.get());
     EXPECT_TRUE(test::waitUntil([&] { return test::readCounter(grabView()) == 1; }));
 
-    // A stopped preview leaves black.
+    // A stopped preview leaves black, and so does one that is dropped.
     counting->stop();
     EXPECT_TRUE(test::waitUntil([&] { return shows({{{160, 32}, kBlack}, {{10, 10}, kBlack}}); }));
-    yellow->stop();
+    view->setPlayer(yellow.get());
+    ASSERT_TRUE(test::waitUntil([&] { return test::isCloseTo(at({160, 32}), QColor(230, 220, 30), 24); }));
+    yellow.reset();
+    EXPECT_EQ(view->player(), nullptr);
+    EXPECT_TRUE(test::waitUntil([&] { return shows({{{160, 32}, kBlack}, {{10, 10}, kBlack}}); }));
 }
 
 } // namespace
