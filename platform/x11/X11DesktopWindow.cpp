@@ -1,5 +1,6 @@
 #include "platform/x11/X11DesktopWindow.h"
 
+#include "platform/x11/PixelBytes.h"
 #include "platform/x11/StackingMonitor.h"
 #include "platform/x11/XcbSupport.h"
 
@@ -180,9 +181,13 @@ void X11DesktopWindow::readBehind()
                        QSize(static_cast<int>(std::lround(frame_.width() * scale)),
                              static_cast<int>(std::lround(frame_.height() * scale))));
     const QRect area = pixels & QRect(0, 0, geometry->width, geometry->height);
-    if (area.isEmpty())
+    // Sizes in qsizetype: a very large root picture must not wrap around in int and pass the length test below.
+    const std::optional<qsizetype> areaBytes = fourByteImageBytes(area.size());
+    if (!areaBytes || !fourByteImageBytes(pixels.size()))
         return;
     QImage picture(pixels.size(), QImage::Format_RGB32);
+    if (picture.isNull())
+        return;
     picture.fill(Qt::black);
     const auto image = reply(xcb_get_image_reply(
         c,
@@ -192,8 +197,7 @@ void X11DesktopWindow::readBehind()
         nullptr));
     if (!image)
         return;
-    const int length = xcb_get_image_data_length(image.get());
-    if (length < area.width() * area.height() * 4)
+    if (xcb_get_image_data_length(image.get()) < *areaBytes)
         return;
     const QImage source(xcb_get_image_data(image.get()), area.width(), area.height(), area.width() * 4,
                         QImage::Format_RGB32);
