@@ -49,6 +49,7 @@ public:
     void close() override;
     bool isClosed() const override { return closed_; }
     bool isVisible() const override;
+    std::optional<QString> desktopDrawnOver() const override;
     std::unique_ptr<ObserverToken> observeOcclusion(std::function<void()> handler) override;
     void setDrawHandler(DrawHandler handler) override { draw_ = std::move(handler); }
     void setResizeHandler(std::function<void()> handler) override { resize_ = std::move(handler); }
@@ -256,6 +257,11 @@ void X11DesktopWindow::close()
 bool X11DesktopWindow::isVisible() const
 {
     return stacking_.isVisible(id_);
+}
+
+std::optional<QString> X11DesktopWindow::desktopDrawnOver() const
+{
+    return stacking_.desktopDrawnOver(id_);
 }
 
 std::unique_ptr<ObserverToken> X11DesktopWindow::observeOcclusion(std::function<void()> handler)
