@@ -103,7 +103,7 @@ void AppDelegate::showDashboardWindow()
 void AppDelegate::togglePause()
 {
     WallpaperController& controller = services_.controller();
-    if (controller.isActive() && controller.pauseReasons().isEmpty())
+    if (controller.isActive() && !controller.pauseReasons())
         controller.pause();
     else
         controller.resume();

@@ -2,7 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppServices.h"
-#include "app/SymbolTable.h"
+#include "ui/controls/SymbolTable.h"
 
 #include <QCoreApplication>
 #include <QCursor>

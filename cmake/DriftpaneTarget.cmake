@@ -22,3 +22,23 @@ function(driftpane_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# driftpane_qml_module(<name> URI <uri> [QML_FILES ...] [SOURCES ...] [RESOURCES ...] [DEPS ...]) builds one ui/
+# folder as a static library holding one QML module, compiled into the program: its QML, qmldir and type
+# information live in the program's resources under the default import path, so nothing is read from disk at run
+# time. QML files import their own module by name to see its C++ types. The module's static plugin, <name>plugin,
+# is linked and imported by dp_ui (ui/QmlModules.cpp).
+function(driftpane_qml_module name)
+  cmake_parse_arguments(ARG "" "URI" "QML_FILES;SOURCES;RESOURCES;DEPS" ${ARGN})
+  qt_add_library(${name} STATIC)
+  qt_add_qml_module(${name}
+    URI ${ARG_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt-project.org/imports
+    QML_FILES ${ARG_QML_FILES}
+    SOURCES ${ARG_SOURCES}
+    RESOURCES ${ARG_RESOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Quick Qt6::Qml)
+  driftpane_warnings(${name})
+endfunction()

@@ -51,7 +51,7 @@ void WallpaperController::setLastError(const QString& message)
     assignState(lastError_, message, &WallpaperController::lastErrorChanged);
 }
 
-void WallpaperController::setPauseReasons(PauseReason reasons)
+void WallpaperController::setPauseReasons(PauseReasons reasons)
 {
     assignState(pauseReasons_, reasons, &WallpaperController::pauseReasonsChanged);
 }

@@ -121,7 +121,7 @@ std::shared_ptr<WallpaperRenderer> WallpaperController::makeRenderer(const Scree
 
 void WallpaperController::configure(WallpaperRenderer& renderer)
 {
-    renderer.rate = static_cast<float>(playbackSpeedRaw_);
+    renderer.rate = static_cast<float>(rawValue(playbackSpeed())); // a stored value that is no speed plays at 1×
     renderer.updatePlayback();
 
     renderer.volume = static_cast<float>(volume_);
@@ -136,7 +136,7 @@ void WallpaperController::configure(WallpaperRenderer& renderer)
     renderer.pauseWhenHidden = pauseWhenHidden_;
     renderer.updatePlayback();
 
-    renderer.wantsPlayback = pauseReasons_.isEmpty();
+    renderer.wantsPlayback = !pauseReasons_;
     renderer.updatePlayback();
 }
 
@@ -183,7 +183,7 @@ void WallpaperController::applyLook(bool animated)
         scheduleRebuild();
         return;
     }
-    if (!needed || pauseReasons_.isEmpty())
+    if (!needed || !pauseReasons_)
         return;
     // Paused with the filter running: have the paused frame rendered again with the new values.
     for (const auto& [id, renderer] : renderers_) {
@@ -298,7 +298,7 @@ void WallpaperController::rendererDidPlayToEnd()
 {
     if (loopPlayback_)
         return;
-    setPauseReasons(pauseReasons_.unite(reason(PauseReason::finished)));
+    setPauseReasons(pauseReasons_ | PauseReason::finished);
     applyPlaybackSettings();
 }
 
@@ -315,7 +315,7 @@ void WallpaperController::desktopDrawnOverRenderer(const QString& program)
 
 void WallpaperController::playlistTimerFired()
 {
-    if (isActive_ && pauseReasons_.isEmpty())
+    if (isActive_ && !pauseReasons_)
         nextItem();
 }
 

@@ -1,4 +1,4 @@
-#include "app/SymbolTable.h"
+#include "ui/controls/SymbolTable.h"
 
 #include "app/SidebarSection.h"
 

@@ -1,4 +1,4 @@
-#include "app/SymbolTable.h"
+#include "ui/controls/SymbolTable.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

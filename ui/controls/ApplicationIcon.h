@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QLatin1StringView>
+
+namespace dp {
+
+// The program's own icon (an SVG in the program's resources); QML reaches it as "qrc:/icons/driftpane.svg".
+inline constexpr QLatin1StringView applicationIconPath{":/icons/driftpane.svg"};
+
+} // namespace dp
