@@ -185,7 +185,7 @@ TEST(ControllerRenderers, AnotherProgramsDesktopOverTheWallpaperPausesItsRendere
                                         "can't be seen. Turn off its desktop (icons) to show it.");
     EXPECT_EQ(h.controller->lastError(), text);
     EXPECT_EQ(h.fakes.log.lines().count(QStringLiteral("Driftpane: ") + text), 1) << "one line for both screens";
-    EXPECT_TRUE(h.controller->pauseReasons().isEmpty()) << "only the renderers that cannot be seen pause";
+    EXPECT_EQ(h.controller->pauseReasons(), PauseReasons()) << "only the renderers that cannot be seen pause";
     EXPECT_EQ(h.currentPlayer(1)->rate(), 0.0f);
 
     // Its desktop turned off on the first screen: that one plays.
