@@ -267,9 +267,8 @@ void WallpaperController::recoverFailedPlayers()
     for (const auto& [id, renderer] : renderers_) {
         if (!renderer->slot)
             continue;
-        const auto& player = renderer->slot->player;
-        const auto item = player->currentItem();
-        if (player->hasFailed() || (item && item->status() == media::PlayerItemStatus::failed))
+        const auto item = renderer->slot->player->currentItem();
+        if (item && item->status() == media::PlayerItemStatus::failed)
             failed = true;
     }
     if (failed)
