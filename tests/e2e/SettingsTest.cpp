@@ -1,17 +1,11 @@
 // The Settings page of the running program, used with the mouse and keyboard on its screen: Brightness dims the
 // wallpaper, the shortcuts' switch lets go of the keys and takes them again, and Reset All Settings asks first.
-#include "tests/e2e/ProgramFixture.h"
-#include "tests/e2e/ProgramWindows.h"
-#include "tests/support/XInput.h"
+#include "tests/e2e/ShellFixture.h"
 #include "tests/ui/settings/SettingsGeometry.h"
-#include "tests/ui/support/DashboardGeometry.h"
-
-#include <QFile>
 
 namespace dp::test {
 namespace {
 
-const QSize dashboardContent(1080, 700);
 // A point of the wallpaper left of the dashboard, which the screen centres.
 const QPoint wallpaperPoint(100, 540);
 
@@ -21,35 +15,15 @@ const QPoint shortcutsSwitch(757, 509);
 // "Reset All Settings…" with the schedule's hours and the idle delay shown.
 const QPoint resetAllButton(150, 633);
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public ShellTest {
 protected:
-    PrivateDisplay bigDisplay{QSize(1920, 1080)};
-    ScreenProbe bigProbe{bigDisplay.name()};
-    ScreenWatch bigScreen{bigProbe};
-    PrivateBus bus;
-    ProgramWindows windows{bigDisplay.name()};
     QRect content;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(bigDisplay.isRunning() && bigProbe.isConnected()) << "Xvfb could not be started";
-        ASSERT_TRUE(bus.isRunning()) << "dbus-daemon could not be started";
-    }
 
     // Starts the program as the user does, with `files`, and waits for its dashboard.
     std::unique_ptr<DriftpaneProcess> start(const ProgramHome& home, const QStringList& files = {})
     {
-        auto program = std::make_unique<DriftpaneProcess>(
-            home, ProgramSurroundings{bigDisplay.name(), bus.address(), bus.address()});
-        EXPECT_TRUE(program->start(files, DriftpaneProcess::Launch::user));
-        waitUntil(
-            [&] {
-                const ProgramWindow window = windows.findAtLeast(program->pid(), dashboardContent);
-                content = window.id ? windows.child(window.id, dashboardContent) : QRect();
-                return !content.isEmpty() && isCloseTo(bigProbe.pixelColor(content.topLeft() + QPoint(100, 20)),
-                                                        dashboard::sidebarFill(), 3);
-            },
-            startTimeoutMs);
+        auto program = ShellTest::start(home, DriftpaneProcess::Launch::user, files);
+        content = waitForDashboard(*program);
         EXPECT_FALSE(content.isEmpty()) << program->errorOutput().toStdString();
         return program;
     }
@@ -76,12 +50,6 @@ protected:
         if (tab != 0)
             clickPage(settingsLayout::tab(tab));
     }
-    void press(const QString& keys) { ASSERT_TRUE(typeKeys(bigDisplay.name(), keys)) << keys.toStdString(); }
-    static QByteArray settingsFile(const ProgramHome& home)
-    {
-        QFile file(home.defaultsPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     // The program's one window besides the dashboard: the warning before a reset.
     bool waitForWarning(const DriftpaneProcess& program, bool shown)
     {
@@ -103,7 +71,7 @@ TEST_F(SettingsTest, movingBrightnessWithTheMouseDimsTheWallpaper)
                           changeTimeoutMs));
     EXPECT_TRUE(waitUntil([&] { return bigProbe.pixelColor(wallpaperPoint).value() < 150; }, changeTimeoutMs))
         << "the wallpaper shows " << qPrintable(bigProbe.pixelColor(wallpaperPoint).name());
-    quitProgram(*program);
+    quit(*program);
 }
 
 TEST_F(SettingsTest, turningTheShortcutsOffLetsGoOfTheKeysAndOnTakesThemAgain)
@@ -125,7 +93,7 @@ TEST_F(SettingsTest, turningTheShortcutsOffLetsGoOfTheKeysAndOnTakesThemAgain)
                           changeTimeoutMs));
     press(QStringLiteral("ctrl+alt+super+p"));
     EXPECT_TRUE(bigScreen.waitUntilStill(changeTimeoutMs)) << "the key no longer pauses the wallpaper";
-    quitProgram(*program);
+    quit(*program);
 }
 
 TEST_F(SettingsTest, resetAllSettingsAsksFirstCancelKeepsTheSettingsResetPutsThemBack)
@@ -157,7 +125,7 @@ TEST_F(SettingsTest, resetAllSettingsAsksFirstCancelKeepsTheSettingsResetPutsThe
     EXPECT_EQ(after.value("fpsLimit"), QJsonValue(0.0));
     EXPECT_EQ(after.value("restoreOnLaunch"), QJsonValue(true));
     EXPECT_EQ(after.value("globalHotkeysEnabled"), QJsonValue(false)) << "the shortcuts' switch is not reset";
-    quitProgram(*program);
+    quit(*program);
 }
 
 } // namespace

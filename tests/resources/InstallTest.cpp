@@ -60,7 +60,9 @@ TEST(Install, PutsTheProgramItsBundleIconAndDesktopEntryUnderThePrefix)
     EXPECT_EQ(QFileInfo(locations.bundleDirectory()).canonicalFilePath(),
               QFileInfo(prefix.filePath("share/driftpane")).canonicalFilePath());
     const QString builtPresets = qEnvironmentVariable("DRIFTPANE_BUNDLE_DIR") + "/LivePresets";
-    ASSERT_EQ(filesIn(builtPresets).size(), 5);
+    QStringList presetVideos = filesIn(builtPresets);
+    presetVideos.removeIf([](const QString& name) { return name.contains(".preview-"); }); // their preview copies
+    ASSERT_EQ(presetVideos.size(), 5);
     EXPECT_EQ(filesIn(locations.bundleDirectory() + "/LivePresets"), filesIn(builtPresets));
 
     EXPECT_EQ(contents(prefix.filePath("share/icons/hicolor/scalable/apps/driftpane.svg")),
