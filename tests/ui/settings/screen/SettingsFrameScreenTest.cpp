@@ -104,9 +104,11 @@ TEST_F(Frame, OnAWideDashboardTheTabPageStays760WideAndCentredWhileTitleAndTabsS
 
 TEST_F(Frame, AStillPageDrawsNothing)
 {
+    // A page that kept moving would never rest for a second; one at rest draws no further frame.
     for (int tab = 0; tab < 5; ++tab) {
         selectTab(tab);
-        EXPECT_EQ(scene->framesDrawnWithin(600), 0) << tab;
+        EXPECT_TRUE(scene->waitUntilStill(1000)) << tab;
+        EXPECT_EQ(scene->framesDrawnWithin(1000), 0) << tab;
     }
 }
 

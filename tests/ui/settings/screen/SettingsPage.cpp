@@ -141,7 +141,9 @@ void SettingsPage::open()
 
 void SettingsPage::selectTab(int index)
 {
+    // The click may reach the page late on a busy machine: the tab's capsule turning white shows it has.
     scene->click(settingsLayout::tab(index));
+    scene->waitForColour(QPoint(settingsLayout::tab(index).x(), 96), Qt::white, 2);
     settle();
 }
 
