@@ -23,16 +23,7 @@ constexpr int afterRow = 493;
 const QPoint resetAll(150, 633);
 
 struct AutomationTab : SettingsPage {
-    void SetUp() override
-    {
-        SettingsPage::SetUp();
-        selectTab(3);
-    }
-    void reopenOnTab(const QJsonObject& stored)
-    {
-        reopenWith(stored);
-        selectTab(3);
-    }
+    AutomationTab() { openingTab = 3; }
     bool showsFrom() { return showsText(scene->grab(QRect(72, fromRow - 9, 50, 18)), QStringLiteral("From"), 13); }
     // The warning's button titled `title`, once the warning is on the screen.
     QPushButton* warningButton(const QString& title)
@@ -83,7 +74,7 @@ TEST_F(AutomationTab, FromAndUntilShowOnlyWhileTheScheduleIsOnWithTheStoredHours
 
 TEST_F(AutomationTab, AStoredHourOutsideTheDaySelectsNoHourUntilOneIsChosen)
 {
-    reopenOnTab({{"scheduleEnabled", true}, {"scheduleStartHour", 30}, {"scheduleEndHour", -2}});
+    reopenWith({{"scheduleEnabled", true}, {"scheduleStartHour", 30}, {"scheduleEndHour", -2}});
     EXPECT_TRUE(pickerReads(fromRow, QString()));
     EXPECT_TRUE(pickerReads(untilRow, QString()));
     EXPECT_EQ(stored("scheduleStartHour"), 30);
@@ -95,7 +86,7 @@ TEST_F(AutomationTab, AStoredHourOutsideTheDaySelectsNoHourUntilOneIsChosen)
 
 TEST_F(AutomationTab, AnIdleDelayOffTheStepsShowsWholeMinutesAndAClickPutsItOnThem)
 {
-    reopenOnTab({{"idleDim", true}, {"idleDimDelay", 65}});
+    reopenWith({{"idleDim", true}, {"idleDimDelay", 65}});
     EXPECT_TRUE(valueReads(afterRow, QStringLiteral("1 min")));
     EXPECT_EQ(stored("idleDimDelay"), 65);
 
@@ -112,7 +103,7 @@ TEST_F(AutomationTab, AnIdleDelayOffTheStepsShowsWholeMinutesAndAClickPutsItOnTh
 
 TEST_F(AutomationTab, ResetAllAsksFirstCancelChangesNothingResetPutsEverySettingBack)
 {
-    reopenOnTab({{"scheduleEnabled", true}, {"idleDim", true}, {"wallpaperOpacity", 0.5}, {"fpsLimit", 30},
+    reopenWith({{"scheduleEnabled", true}, {"idleDim", true}, {"wallpaperOpacity", 0.5}, {"fpsLimit", 30},
                  {"restoreOnLaunch", false}});
     const QJsonObject before = defaults().values();
 

@@ -21,16 +21,7 @@ const QPoint resetLook(124, 812);
 constexpr int swatchLine = 604;
 
 struct LookTab : SettingsPage {
-    void SetUp() override
-    {
-        SettingsPage::SetUp();
-        selectTab(2);
-    }
-    void reopenOnTab(const QJsonObject& stored)
-    {
-        reopenWith(stored);
-        selectTab(2);
-    }
+    LookTab() { openingTab = 2; }
     // The chips drawn selected (their fill white at 0.18, the others' at 0.04), 0 Original … 7 Minimal.
     QList<int> selectedChips()
     {
@@ -151,7 +142,7 @@ TEST_F(LookTab, ASwatchTurnsTheTintOnOnlyWhenItWasOffAndNoneTurnsItOff)
 
 TEST_F(LookTab, StoredValuesOutsideTheRangesShowAsTheyAreWithTheThumbsAtTheNearerEnd)
 {
-    reopenOnTab({{"wallpaperBrightness", -3}, {"blurAmount", 1e300}, {"tintColorHex", "#0a0a14"},
+    reopenWith({{"wallpaperBrightness", -3}, {"blurAmount", 1e300}, {"tintColorHex", "#0a0a14"},
                  {"tintIntensity", 0.25}});
     const int writes = defaults().writeCount();
     EXPECT_TRUE(valueReads(brightnessRow, QStringLiteral("-300%")));

@@ -16,16 +16,7 @@ constexpr int volumeRow = 533;
 constexpr int changeEveryRow = 616;
 
 struct PlaybackTab : SettingsPage {
-    void SetUp() override
-    {
-        SettingsPage::SetUp();
-        selectTab(1);
-    }
-    void reopenOnTab(const QJsonObject& stored)
-    {
-        reopenWith(stored);
-        selectTab(1);
-    }
+    PlaybackTab() { openingTab = 1; }
     // The brightest grey of the value text beside a slider.
     int valueInk(int rowCentre)
     {
@@ -42,7 +33,7 @@ struct PlaybackTab : SettingsPage {
 
 TEST_F(PlaybackTab, AFrameRateNoOptionHasShowsNoneUntilOneIsChosen)
 {
-    reopenOnTab({{"fpsLimit", 25}});
+    reopenWith({{"fpsLimit", 25}});
     EXPECT_TRUE(pickerReads(frameRateRow, QString()));
     EXPECT_EQ(stored("fpsLimit"), 25);
 
@@ -63,7 +54,7 @@ TEST_F(PlaybackTab, AFrameRateNoOptionHasShowsNoneUntilOneIsChosen)
 
 TEST_F(PlaybackTab, AnUnknownFitAndSpeedShowFillScreenAndNormalSpeedUntilTheUserChooses)
 {
-    reopenOnTab({{"videoFitMode", "Zoom"}, {"playbackSpeedRaw", 3}});
+    reopenWith({{"videoFitMode", "Zoom"}, {"playbackSpeedRaw", 3}});
     const int writes = defaults().writeCount();
     EXPECT_TRUE(pickerReads(fitRow, QStringLiteral("Fill Screen")));
     EXPECT_TRUE(pickerReads(speedRow, QStringLiteral("1\u00d7")));
@@ -79,7 +70,7 @@ TEST_F(PlaybackTab, AnUnknownFitAndSpeedShowFillScreenAndNormalSpeedUntilTheUser
 
 TEST_F(PlaybackTab, MuteDimsTheVolumeRowAndHoldsItsValueUntilSoundIsBack)
 {
-    reopenOnTab({{"wallpaperVolume", 0.5}, {"isMuted", false}});
+    reopenWith({{"wallpaperVolume", 0.5}, {"isMuted", false}});
     EXPECT_TRUE(valueReads(volumeRow, QStringLiteral("50%")));
     const int operableInk = valueInk(volumeRow);
 

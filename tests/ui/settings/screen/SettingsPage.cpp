@@ -136,7 +136,10 @@ void SettingsPage::open()
         {QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(fakes.controller.get()))},
         {QStringLiteral("shell"), QVariant::fromValue(static_cast<QObject*>(&fakes.shell))}};
     ASSERT_TRUE(scene->loadType("Driftpane.Settings", "PreferencesView", properties)) << scene->errors().toStdString();
-    settle();
+    if (openingTab != 0)
+        selectTab(openingTab);
+    else
+        settle();
 }
 
 void SettingsPage::selectTab(int index)

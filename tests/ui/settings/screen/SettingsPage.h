@@ -76,7 +76,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Makes the controller again from the stored defaults, as the program does at start, then opens the page.
+    // Makes the controller again from the stored defaults, as the program does at start, then opens the page (on
+    // `openingTab`).
     void reopenWith(const QJsonObject& stored);
     void open();
     void selectTab(int index);
@@ -98,6 +99,8 @@ protected:
     double stored(const QString& key) { return defaults().value(key).toDouble(); }
     MemoryUserDefaults& defaults() { return fakes.fixture.fakes.defaults; }
 
+    // The tab the page is shown on once it opens (0 General … 4 About); a fixture of one tab sets it.
+    int openingTab = 0;
     DashboardFakes fakes;
     FakeShellSwitches switches;
     std::unique_ptr<QuickScene> scene;
