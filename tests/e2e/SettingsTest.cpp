@@ -3,6 +3,9 @@
 #include "tests/e2e/ShellFixture.h"
 #include "tests/ui/settings/SettingsGeometry.h"
 
+#include <cstdlib>
+#include <xcb/xcb.h>
+
 namespace dp::test {
 namespace {
 
@@ -14,6 +17,32 @@ const QPoint brightnessAtATenth(197 + 51, 317);
 const QPoint shortcutsSwitch(757, 509);
 // "Reset All Settings…" with the schedule's hours and the idle delay shown.
 const QPoint resetAllButton(150, 633);
+
+// Whether another program on `display` could grab Control+Alt+Super+P now, i.e. nobody holds it; it lets go at
+// once.
+bool anotherProgramCanGrabPlayPause(const QString& display)
+{
+    constexpr xcb_keysym_t keyP = 0x70;
+    constexpr quint16 controlAltSuper = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+    xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+    const int keys = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, quint8(keys)), nullptr);
+    xcb_keycode_t keycode = 0;
+    for (int i = 0; mapping && i < keys && !keycode; ++i)
+        if (xcb_get_keyboard_mapping_keysyms(mapping)[i * mapping->keysyms_per_keycode] == keyP)
+            keycode = xcb_keycode_t(setup->min_keycode + i);
+    std::free(mapping);
+    xcb_generic_error_t* refused = xcb_request_check(
+        connection, xcb_grab_key_checked(connection, 1, root, controlAltSuper, keycode, XCB_GRAB_MODE_ASYNC,
+                                         XCB_GRAB_MODE_ASYNC));
+    const bool grabbed = keycode != 0 && refused == nullptr;
+    std::free(refused);
+    xcb_disconnect(connection); // which lets go of the grab
+    return grabbed;
+}
 
 class SettingsTest : public ShellTest {
 protected:
@@ -80,17 +109,20 @@ TEST_F(SettingsTest, turningTheShortcutsOffLetsGoOfTheKeysAndOnTakesThemAgain)
     auto program = start(home, {movingClip()});
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(bigScreen.waitUntilMoving(startTimeoutMs));
+    EXPECT_FALSE(anotherProgramCanGrabPlayPause(bigDisplay.name())) << "the program holds its keys";
 
     openSettings(0);
     clickPage(shortcutsSwitch);
     EXPECT_TRUE(waitUntil([&] { return home.readDefaults().value("globalHotkeysEnabled") == QJsonValue(false); },
                           changeTimeoutMs));
+    EXPECT_TRUE(waitUntil([&] { return anotherProgramCanGrabPlayPause(bigDisplay.name()); }, changeTimeoutMs));
     press(QStringLiteral("ctrl+alt+super+p"));
     EXPECT_TRUE(bigScreen.keepsMoving(2000)) << "the key still paused the wallpaper";
 
     clickPage(shortcutsSwitch);
     EXPECT_TRUE(waitUntil([&] { return home.readDefaults().value("globalHotkeysEnabled") == QJsonValue(true); },
                           changeTimeoutMs));
+    EXPECT_FALSE(anotherProgramCanGrabPlayPause(bigDisplay.name()));
     press(QStringLiteral("ctrl+alt+super+p"));
     EXPECT_TRUE(bigScreen.waitUntilStill(changeTimeoutMs)) << "the key no longer pauses the wallpaper";
     quit(*program);
