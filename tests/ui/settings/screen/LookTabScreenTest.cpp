@@ -164,7 +164,9 @@ TEST_F(LookTab, ResetLookPutsBackOriginalAndFullOpacityAndNothingElse)
     settle();
     EXPECT_TRUE(chipsSelected({0}));
     EXPECT_TRUE(valueReads(opacityRow, QStringLiteral("100%")));
+    EXPECT_TRUE(thumbAt(opacityRow, 1)) << "the thumbs follow a change the user did not make with them";
     EXPECT_TRUE(valueReads(vignetteRow, QStringLiteral("0%")));
+    EXPECT_TRUE(thumbAt(vignetteRow, 0));
     EXPECT_EQ(stored("wallpaperOpacity"), 1.0);
     EXPECT_EQ(defaults().value("showOverlayClock").toBool(), true);
     EXPECT_TRUE(switchIsOn(clockRow));
