@@ -1,0 +1,171 @@
+#include "platform/foundation/AtomicFileWriter.h"
+#include "platform/foundation/SystemLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace dp;
+
+namespace {
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Records the contents it is asked to write, in order; `during` runs inside the write of the contents it names.
+struct RecordingFile {
+    QByteArrayList written;
+    QHash<QByteArray, std::function<void()>> during;
+    QSet<QByteArray> failing;
+
+    AtomicFileWriter::WriteFile writeFile()
+    {
+        return [this](const QString&, const QByteArray& bytes) -> std::optional<QString> {
+            written.append(bytes);
+            if (const auto action = during.take(bytes))
+                action();
+            if (failing.contains(bytes))
+                return QStringLiteral("could not write ") + QString::fromUtf8(bytes);
+            return std::nullopt;
+        };
+    }
+};
+
+} // namespace
+
+TEST(AtomicFileWriter, WithoutAnExecutorTheFileIsWrittenAtOnceIntoAFolderMadeForIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/new/folder/file.json";
+    RecordingLog log;
+    AtomicFileWriter writer(path, [&](const QString& line) { log.write(line); });
+    writer.write("first");
+    EXPECT_EQ(contentsOf(path), "first");
+    writer.write("second");
+    EXPECT_EQ(contentsOf(path), "second");
+    EXPECT_EQ(QDir(dir.path() + "/new/folder").entryList(QDir::Files), QStringList{"file.json"}) << "nothing left over";
+    EXPECT_FALSE(writer.lastWriteFailed());
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
+TEST(AtomicFileWriter, ContentsWaitingForAWorkerAreReplacedByLaterOnes)
+{
+    ManualExecutor executor;
+    RecordingFile file;
+    RecordingLog log;
+    AtomicFileWriter writer("/unused", [&](const QString& line) { log.write(line); }, &executor, file.writeFile());
+
+    writer.write("a");
+    writer.write("b");
+    writer.write("c");
+    EXPECT_TRUE(file.written.isEmpty()) << "nothing is written on the caller's thread";
+    EXPECT_EQ(executor.pendingCount(), 1);
+    executor.runAll();
+    EXPECT_EQ(file.written, QByteArrayList{"c"});
+
+    writer.write("d");
+    executor.runAll();
+    EXPECT_EQ(file.written, QByteArrayList({"c", "d"}));
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
+TEST(AtomicFileWriter, ContentsGivenDuringAWriteFollowItTheLatestOnly)
+{
+    ManualExecutor executor;
+    RecordingFile file;
+    AtomicFileWriter writer("/unused", [](const QString&) {}, &executor, file.writeFile());
+    file.during["a"] = [&] {
+        writer.write("b");
+        writer.write("c");
+        EXPECT_EQ(file.written, QByteArrayList{"a"}) << "a write waits for the one that runs";
+    };
+    file.during["c"] = [&] { writer.write("d"); };
+
+    writer.write("a");
+    executor.runAll();
+    EXPECT_EQ(file.written, QByteArrayList({"a", "c", "d"}));
+    EXPECT_EQ(executor.pendingCount(), 0);
+}
+
+TEST(AtomicFileWriter, FlushAndDestructionWriteWhatNoWorkerHasTaken)
+{
+    ManualExecutor executor;
+    RecordingFile file;
+    {
+        AtomicFileWriter writer("/unused", [](const QString&) {}, &executor, file.writeFile());
+        writer.write("a");
+        writer.flush();
+        EXPECT_EQ(file.written, QByteArrayList{"a"});
+        writer.flush();
+        writer.write("b");
+        writer.write("c");
+        EXPECT_EQ(file.written, QByteArrayList{"a"});
+    }
+    EXPECT_EQ(file.written, QByteArrayList({"a", "c"}));
+    EXPECT_EQ(executor.runAll(), 2) << "the tasks of a writer that is gone";
+    EXPECT_EQ(file.written, QByteArrayList({"a", "c"})) << "and they write nothing";
+}
+
+TEST(AtomicFileWriter, AFailedWriteIsLoggedAndReportedUntilOneSucceeds)
+{
+    ManualExecutor executor;
+    RecordingFile file;
+    file.failing = {"bad"};
+    RecordingLog log;
+    AtomicFileWriter writer("/unused", [&](const QString& line) { log.write(line); }, &executor, file.writeFile());
+    writer.write("bad");
+    executor.runAll();
+    EXPECT_TRUE(writer.lastWriteFailed());
+    EXPECT_EQ(log.lines(), QStringList{"could not write bad"});
+    writer.write("good");
+    executor.runAll();
+    EXPECT_FALSE(writer.lastWriteFailed());
+    EXPECT_EQ(log.lines().size(), 1);
+}
+
+TEST(AtomicFileWriter, TheRealWriteReportsWhatFails)
+{
+    QTemporaryDir dir;
+    const QString aFile = dir.path() + "/a file";
+    const QString aFolder = dir.path() + "/a folder";
+    {
+        QFile file(aFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir().mkdir(aFolder));
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {aFile + "/inside.json", "Driftpane: could not create the folder of " + aFile + "/inside.json"},
+        {aFolder, "Driftpane: could not write " + aFolder + ": "},
+    };
+    for (const auto& c : cases) {
+        RecordingLog log;
+        AtomicFileWriter writer(c.path, [&](const QString& line) { log.write(line); });
+        writer.write("contents");
+        EXPECT_TRUE(writer.lastWriteFailed()) << c.path.toStdString();
+        ASSERT_EQ(log.lines().size(), 1) << c.path.toStdString();
+        EXPECT_TRUE(log.lines()[0].startsWith(c.message)) << log.lines()[0].toStdString();
+    }
+    EXPECT_EQ(contentsOf(aFile), QByteArray());
+}
+
+TEST(AtomicFileWriter, OnThePoolTheFileEndsWithTheLatestContents)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/file.json";
+    ThreadPoolExecutor pool;
+    RecordingLog log;
+    {
+        AtomicFileWriter writer(path, [&](const QString& line) { log.write(line); }, &pool);
+        for (int i = 0; i < 200; ++i)
+            writer.write(QByteArray::number(i));
+    }
+    EXPECT_EQ(contentsOf(path), "199");
+    EXPECT_TRUE(log.lines().isEmpty());
+}
