@@ -33,9 +33,12 @@ public:
     void setDouble(const QString& key, double value) { setValue(key, value); }
     void setInteger(const QString& key, qint64 value) { setValue(key, value); }
     void setString(const QString& key, const QString& value) { setValue(key, value); }
-    void setData(const QString& key, const QByteArray& bytes);
+    // Stores `bytes` as a data value; a store may override it to take the bytes in a cheaper way.
+    virtual void setData(const QString& key, const QByteArray& bytes);
 
     static QJsonValue dataObject(const QByteArray& bytes);
+    // The data value whose base64 text is `encoded`.
+    static QJsonValue dataObjectOfBase64(const QByteArray& encoded);
 };
 
 // Defaults held in memory only: the tests' store, and the base of the file-backed one.
@@ -53,7 +56,6 @@ public:
     int writeCount() const { return writeCount_; }
 
 protected:
-    virtual void didChange() {}
     QJsonObject values_;
 
 private:

@@ -3,8 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -121,4 +123,125 @@ TEST(FileUserDefaults, AnUnreadableFileIsMovedAsideAndNeverOverwritten)
         EXPECT_EQ(aside.readAll(), contents);
         EXPECT_EQ(log.lines().size(), 1);
     }
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray compactDocument(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+// Older and newer builds read each other's files: the file stays exactly what QJsonDocument writes for the object,
+// whichever values change and whatever the file held before.
+TEST(FileUserDefaults, TheFileIsTheCompactDocumentOfTheValuesAfterEveryChange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/defaults.json";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\n  \"zeta\": [1, 2.50, {\"b\": null, \"a\": \"\\u00e9\"}],\n  \"alpha\": {\"data\": \"AAH/\"},\n"
+                   "  \"big\": 1e300, \"neg\": -0.125, \"slash\": \"a\\/b\"\n}\n");
+    }
+    RecordingLog log;
+    FileUserDefaults defaults(path, [&](const QString& line) { log.write(line); });
+    QByteArray large(100000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 7 + i / 256);
+
+    const std::vector<std::function<void()>> changes = {
+        [&] { defaults.setBool("middle", true); },
+        [&] { defaults.setData("alpha", large); },
+        [&] { defaults.setString("Grüße 🎞", "line\nbreak \"quoted\" \\ tab\t \x01 é 🎞"); },
+        [&] { defaults.setDouble("aa", 0.1); },
+        [&] { defaults.setInteger("whole", 9007199254740993); },
+        [&] { defaults.setData("empty", QByteArray()); },
+        [&] { defaults.setValue("dataLike", QJsonObject{{"data", "not \"base64\""}}); },
+        [&] { defaults.setValue("twoKeys", QJsonObject{{"data", "AAH/"}, {"more", 1}}); },
+        [&] { defaults.setValue("list", QJsonArray{QJsonValue(), "x", QJsonObject{}}); },
+        [&] { defaults.setData("alpha", QByteArray("\x00\x01\xff", 3)); },
+        [&] { defaults.setData("alpha", QByteArray("\x00\x01\xff", 3)); },
+        [&] { defaults.remove("zeta"); },
+        [&] { defaults.setValue("a\"key", QJsonValue()); },
+        [&] { defaults.setData("", large.left(4097)); },
+        [&] { defaults.remove("missing"); },
+        [&] { defaults.setDouble("middle", -1.5e-7); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        ASSERT_EQ(fileBytes(path), compactDocument(defaults.values())) << "after change " << i;
+    }
+    FileUserDefaults reread(path, [&](const QString& line) { log.write(line); });
+    EXPECT_EQ(reread.values(), defaults.values());
+    EXPECT_EQ(reread.dataValue(""), large.left(4097));
+    EXPECT_EQ(reread.dataValue("alpha"), QByteArray("\x00\x01\xff", 3));
+    EXPECT_EQ(reread.dataValue("empty"), QByteArray());
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
+TEST(FileUserDefaults, WithAWriterASetReturnsFirstAndTheLatestValuesReachTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Driftpane/defaults.json";
+    ManualExecutor writer;
+    RecordingLog log;
+    {
+        FileUserDefaults defaults(path, [&](const QString& line) { log.write(line); }, &writer);
+        defaults.setDouble("wallpaperVolume", 0.25);
+        EXPECT_FALSE(QFile::exists(path)) << "written by the writer, not before the set returns";
+        EXPECT_EQ(defaults.doubleValue("wallpaperVolume"), 0.25);
+        writer.runAll();
+        EXPECT_EQ(fileBytes(path), compactDocument(defaults.values()));
+
+        defaults.setData("blob", QByteArray("one"));
+        defaults.setData("blob", QByteArray("two"));
+        defaults.setBool("isMuted", true);
+        const ino_t before = inodeOf(path);
+        EXPECT_EQ(writer.runAll(), 1);
+        EXPECT_NE(inodeOf(path), before);
+        EXPECT_EQ(fileBytes(path), compactDocument(defaults.values()));
+
+        defaults.setBool("isMuted", false);
+        defaults.remove("wallpaperVolume");
+        defaults.flush();
+        EXPECT_EQ(fileBytes(path), compactDocument(defaults.values()));
+
+        defaults.setString("videoFitMode", "Stretch");
+    } // never run by the writer: written by the destruction
+    FileUserDefaults reread(path, [&](const QString& line) { log.write(line); });
+    EXPECT_EQ(reread.values(), QJsonObject({{"blob", QJsonObject{{"data", "dHdv"}}},
+                                            {"isMuted", false},
+                                            {"videoFitMode", "Stretch"}}));
+    writer.runAll();
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
+TEST(FileUserDefaults, AFailedWriteIsMadeAgainByTheNextChangeEvenOfNothing)
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.path() + "/Driftpane";
+    const QString path = blocker + "/defaults.json";
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)); // a file where the folder should be
+    }
+    RecordingLog log;
+    FileUserDefaults defaults(path, [&](const QString& line) { log.write(line); });
+    defaults.setBool("isMuted", true);
+    EXPECT_EQ(log.lines(), QStringList{"Driftpane: could not create the folder of " + path});
+    EXPECT_EQ(defaults.boolValue("isMuted"), true) << "the value stays in this run";
+
+    ASSERT_TRUE(QFile::remove(blocker));
+    defaults.remove("neverSet");
+    EXPECT_EQ(fileBytes(path), compactDocument(QJsonObject{{"isMuted", true}}));
+    EXPECT_EQ(log.lines().size(), 1);
 }
