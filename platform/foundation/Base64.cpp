@@ -1,23 +1,42 @@
 #include "platform/foundation/Base64.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace dp::base64 {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::uint8_t kNotBase64 = 0x80;
 
-constexpr std::array<std::uint8_t, 256> makeDigitValues()
+// The two digits of each 12-bit value, as they lie in memory.
+constexpr std::array<std::uint16_t, 4096> makeDigitPairs()
 {
-    std::array<std::uint8_t, 256> values{};
-    values.fill(kNotBase64);
-    for (std::uint8_t i = 0; i < 64; ++i)
-        values[static_cast<unsigned char>(kAlphabet[i])] = i;
-    return values;
+    std::array<std::uint16_t, 4096> pairs{};
+    for (std::uint32_t i = 0; i < 4096; ++i) {
+        const auto first = static_cast<unsigned char>(kAlphabet[i >> 6]);
+        const auto second = static_cast<unsigned char>(kAlphabet[i & 63]);
+        pairs[i] = std::endian::native == std::endian::little ? std::uint16_t(first | second << 8)
+                                                              : std::uint16_t(first << 8 | second);
+    }
+    return pairs;
 }
-constexpr std::array<std::uint8_t, 256> kDigitValue = makeDigitValues();
+constexpr std::array<std::uint16_t, 4096> kDigitPairs = makeDigitPairs();
+
+// Each digit's six bits at the place of the digit in a group of four: 18, 12, 6 or 0. Any other character sets
+// bits above the group's 24.
+constexpr std::uint32_t kNotBase64 = 0xff000000;
+constexpr std::array<std::uint32_t, 256> makeDigitBits(int shift)
+{
+    std::array<std::uint32_t, 256> bits{};
+    bits.fill(kNotBase64);
+    for (std::uint32_t i = 0; i < 64; ++i)
+        bits[static_cast<unsigned char>(kAlphabet[i])] = i << shift;
+    return bits;
+}
+constexpr std::array<std::uint32_t, 256> kDigitBits[4] = {makeDigitBits(18), makeDigitBits(12), makeDigitBits(6),
+                                                          makeDigitBits(0)};
 
 constexpr qsizetype encodedSize(qsizetype size)
 {
@@ -27,12 +46,20 @@ constexpr qsizetype encodedSize(qsizetype size)
 void encodeInto(char* out, const unsigned char* in, qsizetype size)
 {
     const unsigned char* const fullEnd = in + size / 3 * 3;
+    // Six bytes at a time, read as one word of eight while eight are left.
+    for (; fullEnd - in >= 8; in += 6, out += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in, sizeof word);
+        if constexpr (std::endian::native == std::endian::little)
+            word = __builtin_bswap64(word);
+        const std::uint16_t digits[4] = {kDigitPairs[word >> 52], kDigitPairs[(word >> 40) & 0xfff],
+                                         kDigitPairs[(word >> 28) & 0xfff], kDigitPairs[(word >> 16) & 0xfff]};
+        std::memcpy(out, digits, sizeof digits);
+    }
     for (; in != fullEnd; in += 3, out += 4) {
         const std::uint32_t v = std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
-        out[0] = kAlphabet[v >> 18];
-        out[1] = kAlphabet[(v >> 12) & 63];
-        out[2] = kAlphabet[(v >> 6) & 63];
-        out[3] = kAlphabet[v & 63];
+        const std::uint16_t digits[2] = {kDigitPairs[v >> 12], kDigitPairs[v & 0xfff]};
+        std::memcpy(out, digits, sizeof digits);
     }
     switch (size % 3) {
     case 1: {
@@ -54,6 +81,12 @@ void encodeInto(char* out, const unsigned char* in, qsizetype size)
     default:
         break;
     }
+}
+
+// The 24 bits of a group of four digits, with bits above them set when one is not a digit.
+std::uint32_t groupBits(unsigned char a, unsigned char b, unsigned char c, unsigned char d)
+{
+    return kDigitBits[0][a] | kDigitBits[1][b] | kDigitBits[2][c] | kDigitBits[3][d];
 }
 
 std::optional<QByteArray> decodeAsQtDoes(QByteArrayView text)
@@ -93,24 +126,20 @@ std::optional<QByteArray> decode(QByteArrayView text)
     const int padding = in[size - 1] != '=' ? 0 : in[size - 2] != '=' ? 1 : 2;
     QByteArray out(size / 4 * 3 - padding, Qt::Uninitialized);
     auto* o = reinterpret_cast<unsigned char*>(out.data());
-    std::uint8_t invalid = 0;
+    std::uint32_t invalid = 0;
+    // Every group before the last one is followed by at least one more byte of output, so its three bytes can be
+    // stored as four.
     const unsigned char* const lastGroup = in + size - 4;
     for (; in != lastGroup; in += 4, o += 3) {
-        const std::uint8_t a = kDigitValue[in[0]], b = kDigitValue[in[1]], c = kDigitValue[in[2]],
-                           d = kDigitValue[in[3]];
-        invalid |= a | b | c | d;
-        const std::uint32_t v = std::uint32_t(a) << 18 | std::uint32_t(b) << 12 | std::uint32_t(c) << 6 | d;
-        o[0] = static_cast<unsigned char>(v >> 16);
-        o[1] = static_cast<unsigned char>(v >> 8);
-        o[2] = static_cast<unsigned char>(v);
+        const std::uint32_t v = groupBits(in[0], in[1], in[2], in[3]);
+        invalid |= v;
+        const unsigned char bytes[4] = {static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 8),
+                                        static_cast<unsigned char>(v), 0};
+        std::memcpy(o, bytes, sizeof bytes);
     }
-    const std::uint8_t a = kDigitValue[in[0]], b = kDigitValue[in[1]];
-    const std::uint8_t c = padding < 2 ? kDigitValue[in[2]] : 0;
-    const std::uint8_t d = padding < 1 ? kDigitValue[in[3]] : 0;
-    invalid |= a | b | c | d;
-    if (invalid & kNotBase64)
+    const std::uint32_t v = groupBits(in[0], in[1], padding < 2 ? in[2] : 'A', padding < 1 ? in[3] : 'A');
+    if ((invalid | v) & kNotBase64)
         return decodeAsQtDoes(text);
-    const std::uint32_t v = std::uint32_t(a) << 18 | std::uint32_t(b) << 12 | std::uint32_t(c) << 6 | d;
     o[0] = static_cast<unsigned char>(v >> 16);
     if (padding < 2)
         o[1] = static_cast<unsigned char>(v >> 8);
