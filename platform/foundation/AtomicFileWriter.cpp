@@ -17,7 +17,7 @@ struct AtomicFileWriter::State {
 
     std::mutex mutex;
     std::condition_variable idle;
-    std::optional<QByteArray> pending; // the latest contents not yet taken by a write
+    std::optional<QByteArrayList> pending; // the latest contents not yet taken by a write
     bool writing = false;
     std::atomic<bool> lastWriteFailed{false};
 
@@ -27,10 +27,11 @@ struct AtomicFileWriter::State {
     {
         while (pending && !writing) {
             writing = true;
-            const QByteArray bytes = std::move(*pending);
+            QByteArrayList pieces = std::move(*pending);
             pending.reset();
             lock.unlock();
-            const std::optional<QString> error = writeFile(path, bytes);
+            const std::optional<QString> error = writeFile(path, pieces);
+            pieces.clear(); // let go of the pieces before the next contents are taken, so their owner can reuse them
             if (error)
                 log(*error);
             lastWriteFailed = error.has_value();
@@ -54,11 +55,11 @@ AtomicFileWriter::~AtomicFileWriter()
     flush();
 }
 
-void AtomicFileWriter::write(QByteArray contents)
+void AtomicFileWriter::write(QByteArrayList pieces)
 {
     std::unique_lock lock(state_->mutex);
     const bool taskWaiting = state_->pending.has_value();
-    state_->pending = std::move(contents);
+    state_->pending = std::move(pieces);
     if (!executor_) {
         state_->drain(lock);
         return;
@@ -85,14 +86,15 @@ bool AtomicFileWriter::lastWriteFailed() const
     return state_->lastWriteFailed;
 }
 
-std::optional<QString> AtomicFileWriter::replaceFile(const QString& path, const QByteArray& bytes)
+std::optional<QString> AtomicFileWriter::replaceFile(const QString& path, const QByteArrayList& pieces)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return QStringLiteral("Driftpane: could not create the folder of %1").arg(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("Driftpane: could not write %1: %2").arg(path, file.errorString());
-    file.write(bytes);
+    for (const QByteArray& piece : pieces)
+        file.write(piece);
     if (!file.commit())
         return QStringLiteral("Driftpane: could not write %1: %2").arg(path, file.errorString());
     return std::nullopt;

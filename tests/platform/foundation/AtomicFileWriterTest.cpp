@@ -24,7 +24,8 @@ struct RecordingFile {
 
     AtomicFileWriter::WriteFile writeFile()
     {
-        return [this](const QString&, const QByteArray& bytes) -> std::optional<QString> {
+        return [this](const QString&, const QByteArrayList& pieces) -> std::optional<QString> {
+            const QByteArray bytes = pieces.join();
             written.append(bytes);
             if (const auto action = during.take(bytes))
                 action();
@@ -45,8 +46,8 @@ TEST(AtomicFileWriter, WithoutAnExecutorTheFileIsWrittenAtOnceIntoAFolderMadeFor
     AtomicFileWriter writer(path, [&](const QString& line) { log.write(line); });
     writer.write("first");
     EXPECT_EQ(contentsOf(path), "first");
-    writer.write("second");
-    EXPECT_EQ(contentsOf(path), "second");
+    writer.write(QByteArrayList{"the ", "second", "", " one"});
+    EXPECT_EQ(contentsOf(path), "the second one");
     EXPECT_EQ(QDir(dir.path() + "/new/folder").entryList(QDir::Files), QStringList{"file.json"}) << "nothing left over";
     EXPECT_FALSE(writer.lastWriteFailed());
     EXPECT_TRUE(log.lines().isEmpty());
