@@ -1,6 +1,7 @@
 #include "platform/foundation/FileUserDefaults.h"
 
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/SettingsFileScan.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -37,14 +38,27 @@ bool isBase64Text(QStringView text)
     });
 }
 
-// `"key":{"data":"<encoded>"}`: base64 text needs no escapes.
-QByteArray dataMember(const QString& key, QByteArrayView encoded)
+constexpr QByteArrayView kDataOpen(R"({"data":")");
+constexpr QByteArrayView kDataClose(R"("})");
+
+// `"key":{"data":"<base64 of bytes>"}`, base64 needing no escapes, made in `storage` when it has room.
+QByteArray dataMember(const QByteArray& keyPart, QByteArrayView bytes, QByteArray storage = {})
 {
-    const QByteArray keyPart = compactKey(key);
-    constexpr QByteArrayView open(R"({"data":")"), close(R"("})");
+    QByteArray member = std::move(storage);
+    member.resize(0);
+    member.reserve(keyPart.size() + kDataOpen.size() + (bytes.size() + 2) / 3 * 4 + kDataClose.size());
+    member.append(keyPart).append(kDataOpen);
+    base64::append(member, bytes);
+    member.append(kDataClose);
+    return member;
+}
+
+// The same from base64 text.
+QByteArray dataMemberOfText(const QByteArray& keyPart, QByteArrayView encoded)
+{
     QByteArray member;
-    member.reserve(keyPart.size() + open.size() + encoded.size() + close.size());
-    member.append(keyPart).append(open).append(encoded).append(close);
+    member.reserve(keyPart.size() + kDataOpen.size() + encoded.size() + kDataClose.size());
+    member.append(keyPart).append(kDataOpen).append(encoded).append(kDataClose);
     return member;
 }
 
@@ -65,11 +79,17 @@ void FileUserDefaults::load()
         log_(QStringLiteral("Driftpane: could not read the settings file %1: %2").arg(filePath_, file.errorString()));
         return;
     }
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    QByteArray bytes = file.readAll();
     file.close();
+    // Data values are taken from the file as they stand, the largest in the file's own storage; the JSON parser
+    // reads the rest.
+    const std::optional<ScannedSettingsFile> scanned = scanSettingsFile(bytes);
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(scanned ? scanned->rest : bytes, &error);
     if (error.error == QJsonParseError::NoError && document.isObject()) {
         values_ = document.object();
+        if (scanned)
+            keepDataValues(*scanned, std::move(bytes));
         return;
     }
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
@@ -85,64 +105,145 @@ void FileUserDefaults::load()
     }
 }
 
+void FileUserDefaults::keepDataValues(const ScannedSettingsFile& scanned, QByteArray file)
+{
+    const auto largest = std::max_element(
+        scanned.dataValues.begin(), scanned.dataValues.end(),
+        [](const auto& a, const auto& b) { return a.valueEnd - a.valueStart < b.valueEnd - b.valueStart; });
+    for (auto value = scanned.dataValues.begin(); value != scanned.dataValues.end(); ++value) {
+        const QByteArray keyPart = compactKey(value->key);
+        const QByteArrayView inFile = QByteArrayView(file).sliced(value->keyStart, value->valueEnd - value->keyStart);
+        QByteArray member;
+        const bool contiguous = inFile.startsWith(keyPart)
+                                && inFile.size() - keyPart.size() == value->valueEnd - value->valueStart;
+        if (value == largest && contiguous) {
+            member = std::move(file); // the file's storage, cut down to the member without copying
+            member.remove(0, value->keyStart);
+            member.truncate(inFile.size());
+        } else {
+            member = keyPart;
+            member.append(QByteArrayView(file).sliced(value->valueStart, value->valueEnd - value->valueStart));
+        }
+        members_.insert(value->key, std::move(member));
+        dataTextStarts_.insert(value->key, keyPart.size() + kDataOpen.size());
+    }
+}
+
+QJsonValue FileUserDefaults::value(const QString& key) const
+{
+    if (dataTextStarts_.contains(key))
+        return dataObjectOfBase64(dataTextOf(key).toByteArray());
+    return MemoryUserDefaults::value(key);
+}
+
+const QJsonObject& FileUserDefaults::values() const
+{
+    if (dataTextStarts_.isEmpty())
+        return values_;
+    shownValues_ = values_;
+    for (auto it = dataTextStarts_.constBegin(); it != dataTextStarts_.constEnd(); ++it)
+        shownValues_.insert(it.key(), value(it.key()));
+    return shownValues_;
+}
+
+std::optional<QByteArray> FileUserDefaults::dataValue(const QString& key) const
+{
+    if (dataTextStarts_.contains(key))
+        return base64::decode(dataTextOf(key));
+    return MemoryUserDefaults::dataValue(key);
+}
+
+QByteArrayView FileUserDefaults::dataTextOf(const QString& key) const
+{
+    const QByteArray& member = *members_.constFind(key);
+    const qsizetype start = dataTextStarts_.value(key);
+    return QByteArrayView(member).sliced(start, member.size() - start - kDataClose.size());
+}
+
 void FileUserDefaults::setValue(const QString& key, const QJsonValue& value)
 {
-    const bool valueChanged = values_.value(key) != value;
+    const bool valueChanged = this->value(key) != value;
+    dataTextStarts_.remove(key);
     MemoryUserDefaults::setValue(key, value);
-    changed(key, valueChanged);
+    if (valueChanged)
+        members_.remove(key);
+    writeAfterChange(valueChanged);
 }
 
 void FileUserDefaults::remove(const QString& key)
 {
     const bool valueChanged = values_.contains(key);
+    dataTextStarts_.remove(key);
     MemoryUserDefaults::remove(key);
-    changed(key, valueChanged);
+    members_.remove(key);
+    spareMembers_.remove(key);
+    writeAfterChange(valueChanged);
 }
 
 void FileUserDefaults::setData(const QString& key, const QByteArray& bytes)
 {
-    const QByteArray encoded = base64::encode(bytes);
-    QByteArray member = dataMember(key, encoded);
-    const QJsonValue value = dataObjectOfBase64(encoded);
-    const auto known = members_.constFind(key);
-    const bool valueChanged = known != members_.constEnd() ? *known != member : values_.value(key) != value;
-    MemoryUserDefaults::setValue(key, value);
-    changed(key, valueChanged, std::move(member));
+    // Made in the storage of the key's part before last, unless a write still holds it.
+    QByteArray storage = spareMembers_.take(key);
+    if (!storage.isDetached())
+        storage = QByteArray();
+    const QByteArray keyPart = compactKey(key);
+    QByteArray member = dataMember(keyPart, bytes, std::move(storage));
+    const qsizetype textStart = keyPart.size() + kDataOpen.size();
+
+    const auto known = members_.find(key);
+    bool valueChanged = true;
+    if (known == members_.end()) {
+        valueChanged = storedDataDiffers(
+            key, QByteArrayView(member).sliced(textStart, member.size() - textStart - kDataClose.size()));
+        members_.insert(key, std::move(member));
+    } else if (*known != member) {
+        std::swap(*known, member);
+        spareMembers_.insert(key, std::move(member));
+    } else {
+        valueChanged = false;
+        spareMembers_.insert(key, std::move(member)); // the part the file holds stays
+    }
+    MemoryUserDefaults::setValue(key, QJsonValue(QJsonValue::Null));
+    dataTextStarts_.insert(key, textStart);
+    writeAfterChange(valueChanged);
 }
 
-void FileUserDefaults::changed(const QString& key, bool valueChanged, std::optional<QByteArray> member)
+// Whether the key's value, as read from the file or set as a JSON value, is other than the data value `encoded`.
+bool FileUserDefaults::storedDataDiffers(const QString& key, QByteArrayView encoded) const
+{
+    const QJsonValue stored = MemoryUserDefaults::value(key);
+    const QJsonObject object = stored.toObject();
+    const QJsonValue text = object.value(kDataKey);
+    return !stored.isObject() || object.size() != 1 || !text.isString()
+           || text.toString() != QLatin1StringView(encoded.data(), encoded.size());
+}
+
+void FileUserDefaults::writeAfterChange(bool valueChanged)
 {
     // A removal of an absent key, or a value set again unchanged, leaves the file as it is (each write is synced
     // to the disk, and a first launch removes many keys that were never there).
     if (!valueChanged && !writer_.lastWriteFailed())
         return;
-    if (member)
-        members_.insert(key, std::move(*member));
-    else
-        members_.remove(key);
     writer_.write(fileContents());
 }
 
-QByteArray FileUserDefaults::fileContents()
+QByteArrayList FileUserDefaults::fileContents()
 {
+    static const QByteArray open("{"), comma(","), close("}");
     // The keys in the object's own order, which is the order QJsonDocument writes them in.
-    qsizetype size = 2 + values_.size();
+    QByteArrayList pieces;
+    pieces.reserve(values_.size() * 2 + 1);
+    pieces.append(open);
     for (auto it = values_.constBegin(); it != values_.constEnd(); ++it) {
+        if (it != values_.constBegin())
+            pieces.append(comma);
         auto member = members_.find(it.key());
         if (member == members_.end())
             member = members_.insert(it.key(), memberOf(it.key(), it.value()));
-        size += member->size();
+        pieces.append(*member);
     }
-    QByteArray contents;
-    contents.reserve(size);
-    contents.append('{');
-    for (auto it = values_.constBegin(); it != values_.constEnd(); ++it) {
-        if (it != values_.constBegin())
-            contents.append(',');
-        contents.append(members_.value(it.key()));
-    }
-    contents.append('}');
-    return contents;
+    pieces.append(close);
+    return pieces;
 }
 
 QByteArray FileUserDefaults::memberOf(const QString& key, const QJsonValue& value) const
@@ -154,7 +255,7 @@ QByteArray FileUserDefaults::memberOf(const QString& key, const QJsonValue& valu
         if (object.size() == 1 && encoded.isString()) {
             const QString text = encoded.toString();
             if (isBase64Text(text))
-                return dataMember(key, text.toLatin1());
+                return dataMemberOfText(compactKey(key), text.toLatin1());
         }
     }
     return compactMember(key, value);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -244,4 +245,133 @@ TEST(FileUserDefaults, AFailedWriteIsMadeAgainByTheNextChangeEvenOfNothing)
     defaults.remove("neverSet");
     EXPECT_EQ(fileBytes(path), compactDocument(QJsonObject{{"isMuted", true}}));
     EXPECT_EQ(log.lines().size(), 1);
+}
+
+TEST(FileUserDefaults, ADataValueSetAgainUnchangedIsNotWrittenHoweverItWasStored)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/defaults.json";
+    const QByteArray first(5000, 'x'), second = QByteArray(4999, 'x') + 'y';
+    RecordingLog log;
+    const auto logLine = [&](const QString& line) { log.write(line); };
+    {
+        FileUserDefaults defaults(path, logLine);
+        defaults.setData("blob", first);
+        const ino_t written = inodeOf(path);
+        defaults.setData("blob", first);
+        defaults.setValue("blob", UserDefaults::dataObject(first));
+        EXPECT_EQ(inodeOf(path), written);
+        EXPECT_TRUE(defaults.contains("blob"));
+        EXPECT_EQ(defaults.value("blob"), UserDefaults::dataObject(first));
+        EXPECT_EQ(defaults.dataValue("blob"), first);
+        for (const QByteArray& bytes : {second, first, second}) {
+            const ino_t before = inodeOf(path);
+            defaults.setData("blob", bytes);
+            EXPECT_NE(inodeOf(path), before);
+            EXPECT_EQ(defaults.dataValue("blob"), bytes);
+        }
+    }
+    FileUserDefaults reread(path, logLine);
+    const ino_t before = inodeOf(path);
+    reread.setData("blob", second);
+    EXPECT_EQ(inodeOf(path), before) << "the value read from the file is the same";
+    reread.setValue("blob", "text");
+    EXPECT_EQ(reread.dataValue("blob"), std::nullopt);
+    reread.setData("blob", first);
+    reread.remove("blob");
+    EXPECT_FALSE(reread.contains("blob"));
+    EXPECT_EQ(fileBytes(path), "{}");
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
+namespace {
+
+// What FileUserDefaults made of `contents`, against what QJsonDocument makes of them: nothing for a file it moved
+// aside.
+std::optional<QJsonObject> readThrough(const QString& path, const QByteArray& contents)
+{
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return std::nullopt;
+        file.write(contents);
+    }
+    FileUserDefaults defaults(path, [](const QString&) {});
+    if (!defaults.movedAsidePath().isEmpty()) {
+        QFile::remove(defaults.movedAsidePath());
+        return std::nullopt;
+    }
+    return defaults.values();
+}
+
+std::optional<QJsonObject> qtReading(const QByteArray& contents)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(contents, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+} // namespace
+
+TEST(FileUserDefaults, DataValuesAreReadFromTheFileAsTheJsonParserReadsThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/defaults.json";
+    const QByteArray files[] = {
+        R"({"a":{"data":"AAH/"},"b":1,"lib":{"data":"aGVsbG8gd29ybGQ="}})",
+        R"({ "a" : {"data":"AAH/"} , "b":[{"data":"AA=="}],"c":{"x":{"data":"AA=="}}} )",
+        R"({"a":{"data":"AAH/"},"a":{"data":"AA=="}})",
+        R"({"a\u0062":{"data":"AAH/"},"x":"\"{\"data\":\"AA==\"}"})",
+        R"({"ü 🎞":{"data":""},"n":null,"t":true,"s":"}"})",
+        R"({"a":{"data":"AA H/"},"b":{"data":"AA==","more":1},"c":{"data":"AA=="} })",
+        R"({"a":{"data":"AAH/"}}})",
+        R"({"a":{"data":"AAH/"},})",
+        R"([{"data":"AAH/"}])",
+        R"({"a":{"data":"AAH/"})",
+        R"({"a":{"data":"!!"}})",
+    };
+    for (const QByteArray& contents : files) {
+        const std::optional<QJsonObject> expected = qtReading(contents);
+        EXPECT_EQ(readThrough(path, contents), expected) << contents.constData();
+        if (!expected)
+            continue;
+        FileUserDefaults defaults(path, [](const QString&) {});
+        for (const QString& key : expected->keys()) {
+            const std::optional<QByteArray> data = MemoryUserDefaults(*expected).dataValue(key);
+            EXPECT_EQ(defaults.dataValue(key), data) << contents.constData() << " " << key.toStdString();
+        }
+        defaults.setBool("written", true);
+        EXPECT_EQ(fileBytes(path), compactDocument(defaults.values())) << contents.constData();
+    }
+}
+
+// Bytes taken out of a file, put in or changed never make a file the JSON parser refuses readable, nor the other
+// way round, nor any value read other than the parser reads it.
+TEST(FileUserDefaults, AFileIsReadableExactlyWhenTheJsonParserReadsIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/defaults.json";
+    const QByteArray original =
+        R"({"a":{"data":"AAH/"},"b":[1,{"data":"AA=="}],"c":"x\"y","lib":{"data":"aGVsbG8gd29ybGQ="},"z":{}})";
+    const QByteArray inserted = "{}[]\":, \\ax=";
+    QRandomGenerator random(5);
+    for (int i = 0; i < 400; ++i) {
+        QByteArray contents = original;
+        for (int edits = random.bounded(1, 3); edits > 0; --edits) {
+            const qsizetype at = random.bounded(contents.size());
+            switch (random.bounded(3)) {
+            case 0:
+                contents.remove(at, 1);
+                break;
+            case 1:
+                contents.insert(at, inserted[random.bounded(inserted.size())]);
+                break;
+            default:
+                contents[at] = inserted[random.bounded(inserted.size())];
+            }
+        }
+        ASSERT_EQ(readThrough(path, contents), qtReading(contents)) << contents.constData();
+    }
 }
