@@ -1,5 +1,7 @@
 #include "library/CanonicalLibraryReader.h"
 
+#include "platform/foundation/Base64.h"
+
 #include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
@@ -109,6 +111,9 @@ private:
     QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
+// {"id":"<36>","name":"","addedDate":0,"isFavorite":true}
+constexpr qsizetype kSmallestEntrySize = 80;
+
 std::optional<VideoItem> readEntry(Cursor& in)
 {
     VideoItem item;
@@ -149,10 +154,8 @@ std::optional<VideoItem> readEntry(Cursor& in)
         const std::optional<QByteArrayView> encoded = in.plainString();
         if (!encoded)
             return std::nullopt;
-        auto decoded = QByteArray::fromBase64Encoding(encoded->toByteArray(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
+        if (!(item.bookmark = base64::decode(*encoded)))
             return std::nullopt;
-        item.bookmark = std::move(decoded.decoded);
     }
     if (!in.take('}'))
         return std::nullopt;
@@ -167,6 +170,9 @@ std::optional<QList<VideoItem>> readCanonicalStoredLibrary(QByteArrayView bytes)
     if (!in.take('['))
         return std::nullopt;
     QList<VideoItem> items;
+    // Room for as many entries as the bytes can hold, so that the list never grows by copying: the pages of the
+    // room left over are never touched.
+    items.reserve(bytes.size() / kSmallestEntrySize + 1);
     if (!in.take(']')) {
         do {
             std::optional<VideoItem> item = readEntry(in);

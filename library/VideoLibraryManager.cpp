@@ -87,10 +87,10 @@ void VideoLibraryManager::load()
 
     QList<VideoItem>& items = *decoded;
     const std::vector<std::optional<ResolvedFile>> resolved = resolveStoredBookmarks(items);
-    QList<VideoItem> kept;
-    kept.reserve(items.size());
+    // Entries are kept in place, moved forward over the presets that are dropped.
     std::vector<QString> standardizedUrls;
     standardizedUrls.reserve(size_t(items.size()));
+    qsizetype kept = 0;
     bool needsSave = false;
     for (qsizetype i = 0; i < items.size(); ++i) {
         VideoItem& item = items[i];
@@ -113,10 +113,13 @@ void VideoLibraryManager::load()
                 }
             }
         }
-        kept.append(std::move(item));
+        if (kept != i)
+            items[kept] = std::move(item);
+        ++kept;
         standardizedUrls.push_back(std::move(standardizedUrl));
     }
-    setItems(std::move(kept), std::move(standardizedUrls));
+    items.resize(kept);
+    setItems(std::move(items), std::move(standardizedUrls));
     if (needsSave)
         save();
 }
@@ -140,7 +143,11 @@ void VideoLibraryManager::moveUnreadableStoredValueAside()
 
 void VideoLibraryManager::save()
 {
-    foundation_.defaults.setData(storageKey, encodeStoredLibrary(items_));
+    // The bytes are kept for the next save to encode into: a list of thousands of entries takes megabytes, and
+    // fresh pages cost more than the encoding.
+    QByteArray encoded = encodeStoredLibrary(items_, std::move(saveBuffer_));
+    foundation_.defaults.setData(storageKey, encoded);
+    saveBuffer_ = std::move(encoded);
 }
 
 void VideoLibraryManager::setItems(QList<VideoItem> items, std::vector<QString> standardizedUrls)

@@ -91,6 +91,7 @@ private:
     mutable QHash<QString, qsizetype> firstEntryOfPath_;
     mutable bool firstEntryOfPathMade_ = false;
     QSet<QString> accessedScopePaths_;
+    QByteArray saveBuffer_;
 };
 
 } // namespace dp
