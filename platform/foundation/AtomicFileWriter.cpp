@@ -93,8 +93,19 @@ std::optional<QString> AtomicFileWriter::replaceFile(const QString& path, const 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("Driftpane: could not write %1: %2").arg(path, file.errorString());
-    for (const QByteArray& piece : pieces)
-        file.write(piece);
+    // A write can take only part of a piece (a full disk, a file size limit) without an error; the rest is
+    // offered again, so that the file is never committed short and the second refusal tells why.
+    for (const QByteArray& piece : pieces) {
+        for (qsizetype written = 0; written < piece.size();) {
+            const qint64 n = file.write(piece.constData() + written, piece.size() - written);
+            if (n <= 0) {
+                const QString reason = file.errorString();
+                file.cancelWriting();
+                return QStringLiteral("Driftpane: could not write %1: %2").arg(path, reason);
+            }
+            written += n;
+        }
+    }
     if (!file.commit())
         return QStringLiteral("Driftpane: could not write %1: %2").arg(path, file.errorString());
     return std::nullopt;

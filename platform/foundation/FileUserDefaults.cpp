@@ -64,8 +64,9 @@ QByteArray dataMemberOfText(const QByteArray& keyPart, QByteArrayView encoded)
 
 } // namespace
 
-FileUserDefaults::FileUserDefaults(QString filePath, Logger log, Executor* writer)
-    : filePath_(std::move(filePath)), log_(std::move(log)), writer_(filePath_, log_, writer)
+FileUserDefaults::FileUserDefaults(QString filePath, Logger log, Executor* writer,
+                                   AtomicFileWriter::WriteFile writeFile)
+    : filePath_(std::move(filePath)), log_(std::move(log)), writer_(filePath_, log_, writer, std::move(writeFile))
 {
     load();
 }

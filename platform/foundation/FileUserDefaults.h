@@ -21,8 +21,9 @@ class FileUserDefaults final : public MemoryUserDefaults {
 public:
     using Logger = AtomicFileWriter::Logger;
 
-    // The logger may be called from the executor's workers.
-    FileUserDefaults(QString filePath, Logger log, Executor* writer = nullptr);
+    // The logger may be called from the executor's workers. `writeFile` writes the file (tests give their own).
+    FileUserDefaults(QString filePath, Logger log, Executor* writer = nullptr,
+                     AtomicFileWriter::WriteFile writeFile = AtomicFileWriter::replaceFile);
 
     QJsonValue value(const QString& key) const override;
     void setValue(const QString& key, const QJsonValue& value) override;

@@ -4,7 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
+#include <future>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <sys/resource.h>
+#include <thread>
 
 using namespace dp;
 
@@ -34,6 +39,43 @@ struct RecordingFile {
             return std::nullopt;
         };
     }
+};
+
+// Runs each task on a thread of its own; the threads are joined when it goes.
+class ThreadPerTask final : public Executor {
+public:
+    ~ThreadPerTask() override
+    {
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+    void run(Task task) override { threads_.emplace_back(std::move(task)); }
+
+private:
+    std::vector<std::thread> threads_;
+};
+
+// Keeps files from growing past `bytes` while it lives, as a full disk would; a write past it fails (EFBIG).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited{bytes, before_.rlim_max};
+        applied_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    bool applied() const { return applied_; }
+
+private:
+    rlimit before_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool applied_ = false;
 };
 
 } // namespace
@@ -169,4 +211,64 @@ TEST(AtomicFileWriter, OnThePoolTheFileEndsWithTheLatestContents)
     }
     EXPECT_EQ(contentsOf(path), "199");
     EXPECT_TRUE(log.lines().isEmpty());
+}
+
+TEST(AtomicFileWriter, AFailedWriteLeavesTheFileAsItWasWithNothingBesideIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/defaults.json";
+    RecordingLog log;
+    AtomicFileWriter writer(path, [&](const QString& line) { log.write(line); });
+    writer.write("old contents");
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.applied());
+        writer.write(QByteArray(64 * 1024, 'x'));
+    }
+    EXPECT_TRUE(writer.lastWriteFailed());
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].startsWith("Driftpane: could not write " + path + ": ")) << log.lines()[0].toStdString();
+    EXPECT_EQ(contentsOf(path), "old contents");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"defaults.json"});
+
+    writer.write("new contents");
+    EXPECT_FALSE(writer.lastWriteFailed());
+    EXPECT_EQ(contentsOf(path), "new contents");
+}
+
+TEST(AtomicFileWriter, AWriteRunningWhenTheWriterGoesEndsBeforeItAndTheLatestContentsFollowIt)
+{
+    std::mutex mutex;
+    QStringList events;
+    const auto record = [&](const QString& event) {
+        std::lock_guard lock(mutex);
+        events.append(event);
+    };
+    std::promise<void> started, release;
+    std::future<void> startedWrite = started.get_future();
+    std::shared_future<void> released = release.get_future().share();
+    ThreadPerTask executor;
+    std::optional<AtomicFileWriter> writer;
+    writer.emplace("/unused", [](const QString&) {}, &executor,
+                   [&](const QString&, const QByteArrayList& pieces) -> std::optional<QString> {
+                       const QString contents = QString::fromUtf8(pieces.join());
+                       record("start " + contents);
+                       if (contents == "a") {
+                           started.set_value();
+                           released.wait();
+                       }
+                       record("end " + contents);
+                       return std::nullopt;
+                   });
+    writer->write("a");
+    startedWrite.wait();
+    writer->write("b");
+    writer->write("c");
+    std::thread quitting([&] {
+        writer.reset();
+        record("gone");
+    });
+    release.set_value();
+    quitting.join();
+    EXPECT_EQ(events, QStringList({"start a", "end a", "start c", "end c", "gone"}));
 }

@@ -226,6 +226,38 @@ TEST(FileUserDefaults, WithAWriterASetReturnsFirstAndTheLatestValuesReachTheFile
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
+TEST(FileUserDefaults, ChangesMadeWhileTheFileIsWrittenLeaveThatWriteAsItWasAndTheLatestFollowsIt)
+{
+    ManualExecutor writer;
+    QByteArrayList written;
+    std::function<void()> during;
+    RecordingLog log;
+    FileUserDefaults defaults(
+        "/unused/defaults.json", [&](const QString& line) { log.write(line); }, &writer,
+        [&](const QString&, const QByteArrayList& pieces) -> std::optional<QString> {
+            const QByteArray contents = pieces.join();
+            if (during)
+                std::exchange(during, {})();
+            EXPECT_EQ(pieces.join(), contents) << "the contents being written stay as they were given";
+            written.append(contents);
+            return std::nullopt;
+        });
+    const QByteArray large(50000, 'a');
+    defaults.setData("library", large);
+    defaults.setBool("isMuted", true);
+    const QByteArray first = compactDocument(defaults.values());
+    during = [&] {
+        for (char c : {'b', 'c', 'd'})
+            defaults.setData("library", QByteArray(50000, c));
+        defaults.setDouble("wallpaperVolume", 0.5);
+        defaults.setData("library", QByteArray(50000, 'e'));
+    };
+    writer.runAll();
+    EXPECT_EQ(written, QByteArrayList({first, compactDocument(defaults.values())}));
+    EXPECT_EQ(defaults.dataValue("library"), QByteArray(50000, 'e'));
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
 TEST(FileUserDefaults, AFailedWriteIsMadeAgainByTheNextChangeEvenOfNothing)
 {
     QTemporaryDir dir;
