@@ -1,6 +1,7 @@
 #include "library/CanonicalLibraryReader.h"
 
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/FreshPages.h"
 
 #include <QStringDecoder>
 #include <algorithm>
@@ -111,9 +112,6 @@ private:
     QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
-// {"id":"<36>","name":"","addedDate":0,"isFavorite":true}
-constexpr qsizetype kSmallestEntrySize = 80;
-
 std::optional<VideoItem> readEntry(Cursor& in)
 {
     VideoItem item;
@@ -170,9 +168,10 @@ std::optional<QList<VideoItem>> readCanonicalStoredLibrary(QByteArrayView bytes)
     if (!in.take('['))
         return std::nullopt;
     QList<VideoItem> items;
-    // Room for as many entries as the bytes can hold, so that the list never grows by copying: the pages of the
-    // room left over are never touched.
-    items.reserve(bytes.size() / kSmallestEntrySize + 1);
+    // Room for every entry (each opens one object, and a name may hold a brace more), made present at once, so that
+    // the list never grows by copying nor touches its fresh pages one by one.
+    items.reserve(qsizetype(std::count(bytes.begin(), bytes.end(), '{')));
+    populatePages(items.data(), items.capacity() * qsizetype(sizeof(VideoItem)));
     if (!in.take(']')) {
         do {
             std::optional<VideoItem> item = readEntry(in);

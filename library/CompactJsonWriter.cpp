@@ -1,6 +1,7 @@
 #include "library/CompactJsonWriter.h"
 
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/FreshPages.h"
 
 #include <QLocale>
 #include <array>
@@ -26,6 +27,14 @@ constexpr std::array<bool, 256> kEscaped = makeEscapedBytes();
 CompactJsonWriter::CompactJsonWriter(QByteArray buffer) : out_(std::move(buffer))
 {
     out_.resize(0);
+}
+
+void CompactJsonWriter::reserve(qsizetype size)
+{
+    if (out_.capacity() >= size)
+        return;
+    out_.reserve(size);
+    populatePages(out_.data() + out_.size(), size - out_.size());
 }
 
 void CompactJsonWriter::separate()

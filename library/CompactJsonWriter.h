@@ -33,7 +33,7 @@ public:
 
     const QByteArray& bytes() const { return out_; }
     QByteArray take() { return std::move(out_); }
-    void reserve(qsizetype size) { out_.reserve(size); }
+    void reserve(qsizetype size);
 
 private:
     void separate();

@@ -4,6 +4,7 @@
 #include "library/LocalFileUrl.h"
 #include "library/PresetLibrary.h"
 #include "library/StoredLibrary.h"
+#include "platform/foundation/FreshPages.h"
 #include "platform/foundation/ParallelFor.h"
 
 #include <QFileInfo>
@@ -340,7 +341,10 @@ std::vector<std::optional<VideoLibraryManager::ResolvedFile>> VideoLibraryManage
         if (!items[i].presetFilename && items[i].bookmark)
             bookmarks[size_t(i)] = &*items[i].bookmark;
     }
-    std::vector<std::optional<ResolvedFile>> resolved(bookmarks.size());
+    std::vector<std::optional<ResolvedFile>> resolved;
+    resolved.reserve(bookmarks.size());
+    populatePages(resolved.data(), qsizetype(bookmarks.size() * sizeof(std::optional<ResolvedFile>)));
+    resolved.resize(bookmarks.size());
     Bookmarks& files = foundation_.bookmarks;
     parallelFor(foundation_.background, qsizetype(bookmarks.size()), kBookmarksPerTask, [&](qsizetype i) {
         if (const QByteArray* bytes = bookmarks[size_t(i)])

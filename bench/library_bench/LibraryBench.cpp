@@ -2,6 +2,9 @@
 // program's worker pool, on the cores the process may use (taskset limits them). Targets: a load (settings file read
 // + library load with bookmark resolution) under 50 ms, a save (a favourite flipped: encoding + setting the data
 // value, the settings file then written on the pool) under 20 ms of the main thread. Every figure is timed on its own.
+// The load is also timed as the first thing a process of its own does, as at the program's start, where every page
+// it touches is fresh (on a virtual machine each costs tens of microseconds) and the worker threads start; loads
+// repeated in one process find pages the last one left, or not, as the allocator chooses.
 #include "library/PresetLibrary.h"
 #include "library/StoredLibrary.h"
 #include "library/VideoLibraryManager.h"
@@ -17,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <algorithm>
@@ -111,11 +115,79 @@ QByteArray shown(const Figure& figure)
            + " ms, " + QByteArray::number(figure.pageFaults, 'f', 0) + " page faults)";
 }
 
+// The program's base services for a library whose files and settings are under `root`.
+struct BenchFoundation {
+    explicit BenchFoundation(QObject* mainThreadContext, const QString& root)
+        : scheduler(mainThreadContext),
+          locations(root + QStringLiteral("/data"), root + QStringLiteral("/config"), root + QStringLiteral("/bundle"),
+                    root),
+          defaultsPath(root + QStringLiteral("/config/Driftpane/defaults.json"))
+    {
+    }
+    Foundation with(UserDefaults& defaults)
+    {
+        return Foundation{scheduler, defaults, bookmarks, contentTypes, locations, log, random, background};
+    }
+
+    QuietLog log;
+    QtScheduler scheduler;
+    const Locations locations;
+    FileBookmarks bookmarks;
+    MimeContentTypes contentTypes;
+    SystemRandom random;
+    ThreadPoolExecutor background;
+    const QString defaultsPath;
+    const PresetLibrary presets;
+};
+
+const char* const kFirstLoadArgument = "--first-load";
+
+// The load as the program makes it at start, in a process that has done nothing else yet: every page it touches is
+// new to the process. Prints its time, CPU time and page faults.
+int firstLoad(QCoreApplication& app, const QString& root)
+{
+    BenchFoundation base(&app, root);
+    const auto logLine = [&](const QString& line) { base.log.write(line); };
+    std::optional<FileUserDefaults> defaults;
+    std::optional<VideoLibraryManager> library;
+    Timings timing;
+    timing.time([&] {
+        defaults.emplace(base.defaultsPath, logLine, &base.background);
+        library.emplace(base.with(*defaults), base.presets);
+    });
+    const Figure figure = timing.figure();
+    std::printf("%f %f %f %lld\n", figure.ms, figure.cpuMs, figure.pageFaults,
+                static_cast<long long>(library->items().size()));
+    return 0;
+}
+
+// The figure of the first load over `runs` processes started one after another.
+std::optional<Figure> measureFirstLoads(const QString& root, int runs)
+{
+    std::vector<double> wall, cpu, faults;
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kFirstLoadArgument), root});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0)
+            return std::nullopt;
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() != 4 || fields[3].toInt() != kEntries)
+            return std::nullopt;
+        wall.push_back(fields[0].toDouble());
+        cpu.push_back(fields[1].toDouble());
+        faults.push_back(fields[2].toDouble());
+    }
+    return Figure{median(wall), median(cpu), median(faults)};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], kFirstLoadArgument) == 0)
+        return firstLoad(app, QString::fromLocal8Bit(argv[2]));
 
     QTemporaryDir root;
     if (!root.isValid()) {
@@ -134,21 +206,14 @@ int main(int argc, char** argv)
         paths.append(path);
     }
 
-    QuietLog log;
-    QtScheduler scheduler(&app);
-    const Locations locations(root.path() + QStringLiteral("/data"), root.path() + QStringLiteral("/config"),
-                              root.path() + QStringLiteral("/bundle"), root.path());
-    FileBookmarks bookmarks;
-    MimeContentTypes contentTypes;
-    SystemRandom random;
-    ThreadPoolExecutor background;
-    const QString defaultsPath = root.path() + QStringLiteral("/config/Driftpane/defaults.json");
-    const PresetLibrary presets;
-
+    BenchFoundation base(&app, root.path());
+    QuietLog& log = base.log;
+    FileBookmarks& bookmarks = base.bookmarks;
+    ThreadPoolExecutor& background = base.background;
+    const QString& defaultsPath = base.defaultsPath;
+    const PresetLibrary& presets = base.presets;
     const auto logLine = [&](const QString& line) { log.write(line); };
-    const auto foundationWith = [&](UserDefaults& defaults) {
-        return Foundation{scheduler, defaults, bookmarks, contentTypes, locations, log, random, background};
-    };
+    const auto foundationWith = [&](UserDefaults& defaults) { return base.with(defaults); };
 
     QElapsedTimer setupTimer;
     setupTimer.start();
@@ -166,6 +231,11 @@ int main(int argc, char** argv)
     }
     const double setupMs = elapsedMs(setupTimer);
 
+    const std::optional<Figure> firstLoads = measureFirstLoads(root.path(), kRuns);
+    if (!firstLoads) {
+        std::fprintf(stderr, "a first load failed\n");
+        return 1;
+    }
     std::optional<FileUserDefaults> freshDefaults;
     std::optional<VideoLibraryManager> freshLibrary;
     const auto dropFresh = [&] {
@@ -247,6 +317,8 @@ int main(int argc, char** argv)
                 QThreadPool::globalInstance()->maxThreadCount(), shown(fileSystem).constData(),
                 shown(fileSystemOneThread).constData());
     std::printf("load (both): %s (target 50 ms: %.2f)\n", shown(load).constData(), load.ms / 50.0);
+    std::printf("  the same in a process of its own, as at the program's start: %s (target 50 ms: %.2f)\n",
+                shown(*firstLoads).constData(), firstLoads->ms / 50.0);
     std::printf("queries (non-preset, favourites, recents): %s\n", shown(queries).constData());
     std::printf("index of the last entry: %.3f ms\n", index.ms);
     std::printf("save (a favourite flipped; main thread): %s (target 20 ms: %.2f)\n", shown(save).constData(),

@@ -1,5 +1,7 @@
 #include "platform/foundation/Base64.h"
 
+#include "platform/foundation/FreshPages.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -125,6 +127,7 @@ std::optional<QByteArray> decode(QByteArrayView text)
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const int padding = in[size - 1] != '=' ? 0 : in[size - 2] != '=' ? 1 : 2;
     QByteArray out(size / 4 * 3 - padding, Qt::Uninitialized);
+    populatePages(out.data(), out.size());
     auto* o = reinterpret_cast<unsigned char*>(out.data());
     std::uint32_t invalid = 0;
     // Every group before the last one is followed by at least one more byte of output, so its three bytes can be

@@ -1,6 +1,7 @@
 #include "platform/foundation/FileUserDefaults.h"
 
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/FreshPages.h"
 #include "platform/foundation/SettingsFileScan.h"
 
 #include <QDateTime>
@@ -46,7 +47,11 @@ QByteArray dataMember(const QByteArray& keyPart, QByteArrayView bytes, QByteArra
 {
     QByteArray member = std::move(storage);
     member.resize(0);
-    member.reserve(keyPart.size() + kDataOpen.size() + (bytes.size() + 2) / 3 * 4 + kDataClose.size());
+    const qsizetype size = keyPart.size() + kDataOpen.size() + (bytes.size() + 2) / 3 * 4 + kDataClose.size();
+    if (member.capacity() < size) {
+        member.reserve(size);
+        populatePages(member.data(), size);
+    }
     member.append(keyPart).append(kDataOpen);
     base64::append(member, bytes);
     member.append(kDataClose);
@@ -60,6 +65,17 @@ QByteArray dataMemberOfText(const QByteArray& keyPart, QByteArrayView encoded)
     member.reserve(keyPart.size() + kDataOpen.size() + encoded.size() + kDataClose.size());
     member.append(keyPart).append(kDataOpen).append(encoded).append(kDataClose);
     return member;
+}
+
+// The whole of an open file, read into pages made present at once.
+QByteArray readWhole(QFile& file)
+{
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    populatePages(bytes.data(), bytes.size());
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    bytes.resize(std::max<qint64>(read, 0));
+    bytes.append(file.readAll()); // what the file grew by meanwhile
+    return bytes;
 }
 
 } // namespace
@@ -80,7 +96,7 @@ void FileUserDefaults::load()
         log_(QStringLiteral("Driftpane: could not read the settings file %1: %2").arg(filePath_, file.errorString()));
         return;
     }
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = readWhole(file);
     file.close();
     // Data values are taken from the file as they stand, the largest in the file's own storage; the JSON parser
     // reads the rest.
