@@ -112,6 +112,9 @@ private:
     QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
+// {"id":"<36>","name":"","addedDate":0,"isFavorite":true}
+constexpr qsizetype kSmallestEntrySize = 80;
+
 std::optional<VideoItem> readEntry(Cursor& in)
 {
     VideoItem item;
@@ -168,9 +171,10 @@ std::optional<QList<VideoItem>> readCanonicalStoredLibrary(QByteArrayView bytes)
     if (!in.take('['))
         return std::nullopt;
     QList<VideoItem> items;
-    // Room for every entry (each opens one object, and a name may hold a brace more), made present at once, so that
-    // the list never grows by copying nor touches its fresh pages one by one.
-    items.reserve(qsizetype(std::count(bytes.begin(), bytes.end(), '{')));
+    // Room for every entry (each opens one object, and a name may hold a brace more; none is shorter than the
+    // smallest), made present at once, so that the list never grows by copying nor touches its fresh pages one by one.
+    items.reserve(std::min(qsizetype(std::count(bytes.begin(), bytes.end(), '{')),
+                           bytes.size() / kSmallestEntrySize + 1));
     populatePages(items.data(), items.capacity() * qsizetype(sizeof(VideoItem)));
     if (!in.take(']')) {
         do {
