@@ -1,11 +1,13 @@
 #include "app/AppDelegate.h"
-#include "app/OpenPanel.h"
 #include "app/ProgramServices.h"
 #include "platform/desktop/SingleInstance.h"
+#include "ui/QmlModules.h"
+#include "ui/controls/ApplicationIcon.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
+#include <QIcon>
 #include <QUrl>
 
 namespace {
@@ -34,6 +36,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Driftpane"));
     QApplication::setApplicationVersion(QStringLiteral(DRIFTPANE_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QString(dp::applicationIconPath)));
+    dp::ui::chooseSceneGraphBackend();
 
     const QStringList arguments = QApplication::arguments();
     const QStringList files = filesFromArguments(arguments);
@@ -49,9 +53,6 @@ int main(int argc, char** argv)
             delegate.applicationShouldHandleReopen();
         else
             delegate.applicationOpenURLs(paths);
-    });
-    QObject::connect(&delegate, &dp::AppDelegate::chooseVideosRequested, &delegate, [&delegate] {
-        dp::runOpenPanel([&delegate](const QStringList& chosen) { delegate.openVideos(chosen); });
     });
 
     delegate.applicationDidFinishLaunching();
