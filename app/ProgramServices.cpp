@@ -35,6 +35,9 @@ ProgramServices::ProgramServices(QObject* mainThreadContext, const QString& exec
 
 ProgramServices::~ProgramServices()
 {
+    // Work on the worker pool (asset inspections, player items, stills) reaches the scheduler and the media: it
+    // ends before any service goes.
+    base_.shutDownBackgroundWork();
     // The controller goes first: it closes the renderers while the windows, media and clock still exist.
     statusBar_.reset();
     hotKeys_.reset();

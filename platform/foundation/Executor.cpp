@@ -4,9 +4,32 @@
 
 namespace dp {
 
+ThreadPoolExecutor::ThreadPoolExecutor() : pool_(std::make_unique<QThreadPool>()) {}
+
+ThreadPoolExecutor::~ThreadPoolExecutor()
+{
+    shutDown();
+}
+
 void ThreadPoolExecutor::run(Task task)
 {
-    QThreadPool::globalInstance()->start(std::move(task));
+    std::unique_lock lock(mutex_);
+    if (shutDown_) {
+        lock.unlock();
+        task = nullptr; // what it holds is let go outside the lock
+        return;
+    }
+    pool_->start(std::move(task));
+}
+
+void ThreadPoolExecutor::shutDown()
+{
+    {
+        std::lock_guard lock(mutex_);
+        shutDown_ = true;
+    }
+    pool_->clear();
+    pool_->waitForDone();
 }
 
 void ManualExecutor::run(Task task)
