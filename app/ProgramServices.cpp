@@ -13,7 +13,7 @@
 #include "library/VideoLibraryManager.h"
 #include "platform/compositor/AnimationClock.h"
 #include "platform/desktop/GSettingsDesktopPictures.h"
-#include "platform/media/FfmpegMediaEngine.h"
+#include "platform/media/MediaModule.h"
 #include "platform/system/DBusSystemEvents.h"
 #include "platform/x11/X11DesktopWindow.h"
 #include "platform/x11/X11Screens.h"
@@ -31,6 +31,10 @@ const QString ProgramServices::loginArgument = QStringLiteral("--login");
 ProgramServices::ProgramServices(QObject* mainThreadContext, const QString& executableDirectory, QStringList arguments)
     : arguments_(std::move(arguments)), base_(mainThreadContext, executableDirectory)
 {
+    // The media module loads beside the launch. Loading holds the dynamic loader's lock, which the GSettings
+    // modules need too: those are loaded first, so that the launch does not wait for the media to be loaded.
+    desktopPictures();
+    mediaModule_ = std::make_unique<media::MediaModule>(media::MediaModule::pathBeside(executableDirectory));
 }
 
 ProgramServices::~ProgramServices()
@@ -92,7 +96,9 @@ media::MediaEngine& ProgramServices::media()
 {
     if (!media_) {
         Foundation f = foundation();
-        media_ = std::make_unique<media::FfmpegMediaEngine>(f.scheduler, f.background);
+        media_ = mediaModule_->makeEngine(f.scheduler, f.background);
+        if (const QString error = mediaModule_->error(); !error.isEmpty())
+            f.log.write(QStringLiteral("Driftpane: ") + error);
     }
     return *media_;
 }

@@ -24,6 +24,7 @@ class XScreenSaverIdleTime;
 class XcbGlobalHotKeys;
 namespace media {
 class MediaEngine;
+class MediaModule;
 }
 
 // The running program's single instances over the real platform: X11, FFmpeg and PulseAudio, D-Bus, GSettings.
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<LegacyCleanup> legacyCleanup_;
     std::unique_ptr<PresetLibrary> presets_;
     std::unique_ptr<VideoLibraryManager> library_;
+    std::unique_ptr<media::MediaModule> mediaModule_;
     std::unique_ptr<media::MediaEngine> media_;
     std::unique_ptr<DBusSystemEvents> systemEvents_;
     std::unique_ptr<XScreenSaverEvents> blanking_;
