@@ -94,7 +94,7 @@ TEST(ControllerAutomation, UnlockRecoversFailedPlayersAfterOneSecond)
     EXPECT_EQ(c.pauseReasons(), PauseReason::screenLocked);
     EXPECT_EQ(h.currentPlayer(1)->rate(), 0.0f);
 
-    h.currentPlayer(1)->failPlayer();
+    h.currentPlayer(1)->failCurrentItem();
     const auto players = h.media.players.size();
     h.events.handlers.screenUnlocked();
     EXPECT_EQ(c.pauseReasons(), PauseReasons());

@@ -34,6 +34,7 @@ TEST(QmlModules, EveryModuleLoadsFromTheProgram)
     } cases[] = {
         {"import Driftpane.Dashboard\nDashboardRoot {}"},
         {"import Driftpane.Onboarding\nOnboardingRoot {}"},
+        {"import Driftpane.Gallery\nPlayerLayerView { gravity: PlayerLayerView.ResizeAspect; player: null }"},
         {"import Driftpane.Controls\nSymbol { name: \"play.fill\" }"},
     };
     QQmlEngine engine;
