@@ -3,6 +3,7 @@
 #include "library/LivePreset.h"
 #include "library/PresetLibrary.h"
 #include "library/VideoLibraryManager.h"
+#include "platform/x11/Screens.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -26,6 +27,7 @@ void WallpaperController::loadVideo(const QString& url)
     setLastError(QString());
 
     const auto asset = environment_.renderers.media.makeAsset(url);
+    prepareToPlay(*asset);
     const QString name = displayName(url);
     QPointer<WallpaperController> self(this);
 
@@ -56,6 +58,19 @@ void WallpaperController::loadVideo(const QString& url)
             });
         });
     });
+}
+
+// The first picture need not wait for the load and the renderers: it is decoded meanwhile, for the first target
+// screen at the fit mode's gravity (what the first renderer will ask for).
+void WallpaperController::prepareToPlay(media::Asset& asset) const
+{
+    const auto screens = targetScreens();
+    if (screens.empty())
+        return;
+    const ScreenInfo& screen = screens.front();
+    const QSize pixels(static_cast<int>(std::lround(screen.frame.width() * screen.backingScale)),
+                       static_cast<int>(std::lround(screen.frame.height() * screen.backingScale)));
+    asset.prepareToPlay(pixels, videoGravityForRawFitMode(videoFitModeRaw_));
 }
 
 void WallpaperController::failLoad(const QString& url, const QString& name, qint64 generation)

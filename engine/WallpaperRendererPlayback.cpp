@@ -36,6 +36,8 @@ void WallpaperRenderer::play(std::shared_ptr<media::PlayerItem> item, bool loop,
         layer->setContentsScale(window->backingScale());
         layer->setVideoGravity(gravity);
         layer->setOpacity(0);
+        // Sized before the player gets its item, so that its first picture is made for the layer at once.
+        layer->setFrame(videoContainer->bounds());
     }
     layer->setPlayer(player);
 
