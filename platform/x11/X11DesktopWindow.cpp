@@ -56,6 +56,7 @@ public:
     void requestUpdate() override;
 
     void paint();
+    void exposed();
     void resized();
 
 private:
@@ -69,6 +70,7 @@ private:
     xcb_window_t id_ = 0;
     bool translucent_ = false;
     bool closed_ = false;
+    bool drawn_ = false; // the store holds the picture of the window at its size
     DrawHandler draw_;
     std::function<void()> resize_;
     QImage behind_;
@@ -88,7 +90,7 @@ bool SurfaceWindow::event(QEvent* event)
 void SurfaceWindow::exposeEvent(QExposeEvent*)
 {
     if (isExposed())
-        owner_.paint();
+        owner_.exposed();
 }
 
 void SurfaceWindow::resizeEvent(QResizeEvent*)
@@ -275,6 +277,20 @@ void X11DesktopWindow::requestUpdate()
         window_->requestUpdate();
 }
 
+// The window system asks for the window's pixels again (when it is shown, for one): the picture drawn last is
+// still what the window shows, unless none was drawn at this size yet; changes since then have asked for a
+// drawing of their own.
+void X11DesktopWindow::exposed()
+{
+    if (closed_)
+        return;
+    const QRect area(QPoint(0, 0), frame_.size());
+    if (drawn_ && store_->size() == area.size())
+        store_->flush(area);
+    else
+        paint();
+}
+
 void X11DesktopWindow::resized()
 {
     if (resize_)
@@ -310,6 +326,7 @@ void X11DesktopWindow::paint()
     }
     store_->endPaint();
     store_->flush(area);
+    drawn_ = true;
 }
 
 } // namespace
