@@ -51,8 +51,10 @@ QImage FrameBuffers::image(QSize size, QImage::Format format)
     if (size.isEmpty())
         return {};
     const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-    const std::size_t length = roundedUp(static_cast<std::size_t>(bytesPerLine * size.height()), kHugePage);
-    Block block = take(length);
+    const auto bytes = static_cast<std::size_t>(bytesPerLine * size.height());
+    if (bytes < kHugePage) // small pictures (thumbnails, stills) are cheap to make and would waste most of a block
+        return QImage(size, format);
+    Block block = take(roundedUp(bytes, kHugePage));
     if (!block.memory)
         return QImage(size, format);
     auto* lease = new Lease{shared_from_this(), block};
@@ -68,6 +70,7 @@ int FrameBuffers::blocksMade() const
 
 FrameBuffers::Block FrameBuffers::take(std::size_t length)
 {
+    std::vector<Block> stale;
     {
         std::lock_guard lock(mutex_);
         for (auto it = free_.begin(); it != free_.end(); ++it) {
@@ -77,7 +80,12 @@ FrameBuffers::Block FrameBuffers::take(std::size_t length)
                 return block;
             }
         }
+        // Pictures of another size are no longer asked for (the output changed size): their blocks would only
+        // take the places of the new size's.
+        stale.swap(free_);
     }
+    for (const Block& block : stale)
+        ::munmap(block.memory, block.length);
     Block block{mapBlock(length), length};
     if (block.memory) {
         std::lock_guard lock(mutex_);

@@ -21,7 +21,8 @@ public:
     FrameBuffers(const FrameBuffers&) = delete;
     FrameBuffers& operator=(const FrameBuffers&) = delete;
 
-    // A picture of this size and 32-bit format; null when no memory could be had.
+    // A picture of this size and 32-bit format; null when no memory could be had. Pictures smaller than a huge
+    // page are ordinary pictures, not kept.
     QImage image(QSize size, QImage::Format format);
 
     int blocksMade() const;
