@@ -2,6 +2,7 @@
 #include "app/OpenPanel.h"
 #include "app/ProgramServices.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/foundation/StepLog.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -30,7 +31,9 @@ QStringList filesFromArguments(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
+    dp::logStep("program-loaded");
     QApplication app(argc, argv);
+    dp::logStep("application-made");
     QApplication::setApplicationName(QStringLiteral("Driftpane"));
     QApplication::setApplicationVersion(QStringLiteral(DRIFTPANE_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -55,6 +58,7 @@ int main(int argc, char** argv)
     });
 
     delegate.applicationDidFinishLaunching();
+    dp::logStep("launch-steps-done");
     if (!files.isEmpty())
         delegate.applicationOpenURLs(files);
     return QApplication::exec();

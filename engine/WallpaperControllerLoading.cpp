@@ -4,6 +4,7 @@
 #include "library/PresetLibrary.h"
 #include "library/VideoLibraryManager.h"
 #include "platform/x11/Screens.h"
+#include "platform/foundation/StepLog.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -22,6 +23,7 @@ QString WallpaperController::displayName(const QString& url) const
 
 void WallpaperController::loadVideo(const QString& url)
 {
+    logStep("video-load-started");
     const qint64 generation = ++loadGeneration_;
     assignState(isLoading_, true, &WallpaperController::isLoadingChanged);
     setLastError(QString());
@@ -96,6 +98,7 @@ void WallpaperController::applyLoadedAsset(const QString& url, const QString& na
     if (generation != loadGeneration_)
         return;
 
+    logStep("video-loaded");
     assignState(isLoading_, false, &WallpaperController::isLoadingChanged);
     currentAsset_ = asset;
     assignState(currentVideoURL_, url, &WallpaperController::currentVideoURLChanged);
@@ -113,6 +116,7 @@ void WallpaperController::applyLoadedAsset(const QString& url, const QString& na
     evaluateSystemPause();
     evaluateSchedule();
     syncRenderers(false);
+    logStep("wallpaper-windows-made");
     reloadPlayers(std::nullopt, true, smoothTransitions_ ? 0.7 : 0.0);
     updateIdleTimer();
     updateClockTimer();

@@ -1,4 +1,5 @@
 #include "engine/WallpaperRenderer.h"
+#include "platform/foundation/StepLog.h"
 
 namespace dp {
 
@@ -139,6 +140,7 @@ void WallpaperRenderer::reveal(const std::shared_ptr<Slot>& revealed, double cro
     if (stageShown) {
         fadeOpacity(*revealed->layer, 1.0f, crossfade);
     } else {
+        logStep("first-reveal");
         stageShown = true;
         transaction.setDisableActions(true);
         revealed->layer->setOpacity(1);

@@ -4,6 +4,7 @@
 #include "platform/compositor/Layer.h"
 #include "platform/compositor/PlayerLayer.h"
 #include "platform/compositor/TextLayer.h"
+#include "platform/foundation/StepLog.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -83,6 +84,10 @@ void RasterCompositor::compose(Layer& root, QImage& target, double scale, const 
 {
     ++frames_;
     groundOnlySize_ = drawsNothing(root) ? target.size() : QSize();
+    if (!groundOnlySize_.isValid() && !drewTheTree_) {
+        drewTheTree_ = true;
+        logStep("first-picture-composed");
+    }
     scale_ = scale;
     for (auto it = texts_.begin(); it != texts_.end();)
         it = it->second.layer.expired() ? texts_.erase(it) : std::next(it);

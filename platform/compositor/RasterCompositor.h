@@ -59,6 +59,7 @@ private:
     double scale_ = 1;
     int frames_ = 0;
     QSize groundOnlySize_; // the size of the last picture when it showed only the ground, else invalid
+    bool drewTheTree_ = false;
     int textRenders_ = 0;
     std::size_t groupDepth_ = 0;
     VignetteCache vignettes_;

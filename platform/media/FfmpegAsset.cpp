@@ -4,6 +4,7 @@
 #include "platform/media/MediaInput.h"
 #include "platform/media/PlaybackSession.h"
 #include "platform/media/PlayerItem.h"
+#include "platform/foundation/StepLog.h"
 
 namespace dp::media {
 
@@ -130,6 +131,7 @@ void FfmpegAsset::prepareSession()
         if (auto opened = ffmpeg::MediaInput::open(path_))
             input = std::move(opened.value());
     auto session = input ? PlaybackSession::prepareAhead(std::move(input), size, gravity) : nullptr;
+    logStep("first-picture-prepared");
     {
         std::lock_guard lock(mutex_);
         prepared_ = std::move(session);

@@ -2,6 +2,7 @@
 
 #include "platform/media/FakeMedia.h"
 #include "platform/media/MediaModuleInterface.h"
+#include "platform/foundation/StepLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,7 @@ MediaModule::MediaModule(QString path) : path_(std::move(path))
             return;
         }
         factory_ = reinterpret_cast<Factory>(::dlsym(handle, mediaModuleFactoryName));
+        logStep("media-module-loaded");
         if (!factory_)
             error_ = QStringLiteral("The video module ") + path_ + QStringLiteral(" does not fit this program.");
     });

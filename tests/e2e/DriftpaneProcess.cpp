@@ -67,13 +67,13 @@ QProcessEnvironment DriftpaneProcess::environment() const
     return environment;
 }
 
-bool DriftpaneProcess::start(const QStringList& files)
+bool DriftpaneProcess::start(const QStringList& files, bool asLoginItem)
 {
     if (isRunning())
         return false;
     process_.setProcessEnvironment(environment());
     process_.setWorkingDirectory(home_.home());
-    process_.start(program_, QStringList{QStringLiteral("--login")} + files);
+    process_.start(program_, (asLoginItem ? QStringList{QStringLiteral("--login")} : QStringList()) + files);
     return process_.waitForStarted(10000);
 }
 

@@ -29,8 +29,9 @@ public:
     DriftpaneProcess(const DriftpaneProcess&) = delete;
     DriftpaneProcess& operator=(const DriftpaneProcess&) = delete;
 
-    // Starts the program with these arguments (files to open); false when it could not be started.
-    bool start(const QStringList& files = QStringList());
+    // Starts the program with these arguments (files to open), as a login launch unless told otherwise; false
+    // when it could not be started.
+    bool start(const QStringList& files = QStringList(), bool asLoginItem = true);
     qint64 pid() const { return process_.processId(); }
     bool isRunning() const { return process_.state() != QProcess::NotRunning; }
 
