@@ -25,7 +25,7 @@ TEST_P(DesktopIconsOverTest, pcmanfmsDesktopOverTheWallpaperIsToldOnceAndItsEndS
     }
     DesktopIcons icons(display.name(), bus.address());
     ASSERT_TRUE(icons.start()) << "could not start pcmanfm (scripts/setup installs it)";
-    ASSERT_TRUE(icons.waitForDesktop(startTimeoutMs));
+    ASSERT_TRUE(icons.waitForDesktop(startTimeoutMs)) << icons.diagnostics().toStdString();
 
     ProgramHome home;
     auto program = launch(home, {movingClip()});
@@ -48,7 +48,7 @@ TEST_F(DesktopIconsTest, pcmanfmsDesktopBelowTheWallpaperChangesNothing)
     auto program = launchPlaying(home);
     DesktopIcons icons(display.name(), bus.address());
     ASSERT_TRUE(icons.start()) << "could not start pcmanfm (scripts/setup installs it)";
-    ASSERT_TRUE(icons.waitForDesktop(startTimeoutMs));
+    ASSERT_TRUE(icons.waitForDesktop(startTimeoutMs)) << icons.diagnostics().toStdString();
     EXPECT_TRUE(screen.keepsMoving(2000));
     EXPECT_FALSE(program->errorOutput().contains(QStringLiteral("draws its own desktop")));
     quit(*program);

@@ -125,9 +125,20 @@ bool SessionProgram::start()
     process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(home);
     process_.setStandardOutputFile(QProcess::nullDevice());
-    process_.setStandardErrorFile(QProcess::nullDevice());
+    process_.setStandardErrorFile(home_.filePath(QStringLiteral("stderr.txt")));
     process_.start(program_, arguments_);
     return process_.waitForStarted(10000);
+}
+
+QString SessionProgram::diagnostics() const
+{
+    QFile errors(home_.filePath(QStringLiteral("stderr.txt")));
+    QString text = program_ + (isRunning() ? QStringLiteral(" is running") : QStringLiteral(" has ended"));
+    if (!isRunning())
+        text += QStringLiteral(" with status %1").arg(process_.exitCode());
+    if (errors.open(QIODevice::ReadOnly))
+        text += QStringLiteral("; its errors:\n") + QString::fromLocal8Bit(errors.readAll());
+    return text;
 }
 
 void SessionProgram::stop()

@@ -20,6 +20,8 @@ public:
     bool start();
     void stop();
     bool isRunning() const { return process_.state() != QProcess::NotRunning; }
+    // What the program wrote to its standard error, and how it ended if it did: for a failure message.
+    QString diagnostics() const;
     const QString& display() const { return display_; }
 
 private:
