@@ -12,6 +12,9 @@
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xcb/shape.h>
 
 namespace dp {
@@ -21,6 +24,21 @@ using namespace x11;
 namespace {
 
 class X11DesktopWindow;
+
+// Asks the system for all the pages of a new picture at once: page by page, on first writing, a screen-sized
+// picture costs about twice as long (a fault per 4 KiB), and the first picture of a wallpaper waits for it.
+void populate(const QImage& image)
+{
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(image.constBits());
+    const auto start = begin / page * page;
+    const auto end = begin + static_cast<std::uintptr_t>(image.sizeInBytes());
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); // a hint: may be refused
+#else
+    Q_UNUSED(image);
+#endif
+}
 
 // The Qt window; it hands exposure, update requests and resizes to its owner.
 class SurfaceWindow final : public QWindow {
@@ -71,6 +89,7 @@ private:
     bool translucent_ = false;
     bool closed_ = false;
     bool drawn_ = false; // the store holds the picture of the window at its size
+    const uchar* populated_ = nullptr; // the store's memory whose pages were asked for at once
     DrawHandler draw_;
     std::function<void()> resize_;
     QImage behind_;
@@ -307,6 +326,10 @@ void X11DesktopWindow::paint()
     store_->beginPaint(area);
     QPaintDevice* device = store_->paintDevice();
     auto* image = dynamic_cast<QImage*>(device);
+    if (image && image->constBits() != populated_) {
+        populate(*image);
+        populated_ = image->constBits();
+    }
     const bool direct = image && (image->format() == QImage::Format_RGB32 ||
                                   image->format() == QImage::Format_ARGB32_Premultiplied);
     if (direct) {
