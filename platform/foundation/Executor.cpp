@@ -1,10 +1,20 @@
 #include "platform/foundation/Executor.h"
 
 #include <QThreadPool>
+#include <algorithm>
 
 namespace dp {
 
-ThreadPoolExecutor::ThreadPoolExecutor() : pool_(std::make_unique<QThreadPool>()) {}
+namespace {
+constexpr int kLeastThreads = 4;
+}
+
+ThreadPoolExecutor::ThreadPoolExecutor() : pool_(std::make_unique<QThreadPool>())
+{
+    // Short tasks (a player's item) must not wait behind long ones (a first picture, a thumbnail, a still) on a
+    // machine of one or two cores.
+    pool_->setMaxThreadCount(std::max(pool_->maxThreadCount(), kLeastThreads));
+}
 
 ThreadPoolExecutor::~ThreadPoolExecutor()
 {

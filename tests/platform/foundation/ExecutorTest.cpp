@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -78,4 +79,34 @@ TEST(ThreadPoolExecutor, RunsWorkOnAnotherThread)
     } // going waits for it
     EXPECT_NE(ranOn, std::thread::id());
     EXPECT_NE(ranOn, std::this_thread::get_id());
+}
+
+TEST(ThreadPoolExecutor, ShortWorkRunsWhileThreeLongTasksHoldWorkersEvenOnFewCores)
+{
+    ThreadPoolExecutor executor;
+    Gate longWork;
+    std::atomic<int> longStarted = 0;
+    for (int i = 0; i < 3; ++i)
+        executor.run([&] {
+            ++longStarted;
+            longWork.pass();
+        });
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool shortRan = false;
+    executor.run([&] {
+        std::lock_guard lock(mutex);
+        shortRan = true;
+        changed.notify_all();
+    });
+    {
+        std::unique_lock lock(mutex);
+        // The limit only keeps a broken pool from hanging the suite; a working one answers at once.
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::minutes(1), [&] { return shortRan; }))
+            << "the short task waited for the long ones";
+    }
+    longWork.openUp();
+    executor.shutDown();
+    EXPECT_EQ(longStarted, 3);
 }
