@@ -1,46 +1,80 @@
 #include "app/AppDelegate.h"
 
+#include "app/AboutPanel.h"
 #include "app/DashboardRouter.h"
 #include "app/HotKeyManager.h"
 #include "app/LegacyCleanup.h"
+#include "app/MainMenu.h"
+#include "app/ShellWindow.h"
 #include "app/StatusBarController.h"
 #include "engine/WallpaperController.h"
 #include "library/LocalFileUrl.h"
 #include "library/PresetLibrary.h"
 #include "library/VideoLibraryManager.h"
 #include "platform/foundation/QuitSignals.h"
+#include "ui/controls/OpenPanel.h"
+#include "ui/controls/ShellActions.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 
 namespace dp {
 
 const QString AppDelegate::onboardingKey = QStringLiteral("hasCompletedOnboarding");
 
-AppDelegate::AppDelegate(AppServices& services, QObject* parent) : QObject(parent), services_(services)
+AppDelegate::AppDelegate(AppServices& services, QObject* parent)
+    : QObject(parent), services_(services), shellActions_(new ShellActions(this))
 {
-    // Every quit, whatever asked for it, passes here before the event loop ends.
-    if (auto* application = QCoreApplication::instance())
+    connect(shellActions_, &ShellActions::openVideosRequested, this, &AppDelegate::openVideos);
+    connect(shellActions_, &ShellActions::chooseVideosRequested, this, &AppDelegate::chooseVideos);
+    // Every quit, whatever asked for it, passes here before the event loop ends; a quit closes the windows on
+    // its way, which then is not the user closing them.
+    if (auto* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+        application->installEventFilter(this);
+    }
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    // The windows show what the delegate hands them: they go first.
+    for (ShellWindow* window : openWindows())
+        delete window;
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
+        quitting_ = true;
+    return QObject::eventFilter(watched, event);
+}
 
 void AppDelegate::applicationDidFinishLaunching()
 {
     services_.legacyCleanup().runIfNeeded();
     services_.presets();
     PresetLibrary::removeLegacyPresetsFolder(services_.foundation().locations);
+    mainMenu_ = std::make_unique<MainMenu>(*this, services_.otherWindows());
     services_.statusBar().install(this);
     services_.hotKeys().registerAll();
     installSignalHandlers();
     services_.controller().handleLaunch();
 
-    if (services_.foundation().defaults.boolValue(onboardingKey).value_or(false)) {
-        if (!services_.wasLaunchedAsLoginItem())
-            showDashboardWindow();
-        return;
+    // The flag is read once, here. The window is built a turn of the event loop later, so that the wallpaper's
+    // load, started just now, gets on its way first.
+    const bool onboarded = services_.foundation().defaults.boolValue(onboardingKey).value_or(false);
+    const bool openDashboard = onboarded && !services_.wasLaunchedAsLoginItem();
+    if (!onboarded || openDashboard) {
+        QPointer<AppDelegate> self(this);
+        services_.foundation().scheduler.post([self, onboarded] {
+            if (!self || self->terminated_)
+                return;
+            if (onboarded)
+                self->showDashboardWindow();
+            else
+                self->showOnboardingWindow();
+        });
     }
-    emit onboardingRequested();
 }
 
 void AppDelegate::installSignalHandlers()
@@ -59,6 +93,7 @@ void AppDelegate::terminate()
 
 void AppDelegate::applicationWillTerminate()
 {
+    quitting_ = true;
     if (std::exchange(terminated_, true))
         return;
     services_.controller().turnOff(false, 0);
@@ -81,7 +116,11 @@ void AppDelegate::applicationShouldHandleReopen()
 
 void AppDelegate::openVideos(const QStringList& urls)
 {
-    const QStringList kept = services_.library().add(urls);
+    // File URLs (a drop gives those) become the paths the controller plays.
+    QStringList paths;
+    for (const QString& url : urls)
+        paths << localFilePath(url).value_or(url);
+    const QStringList kept = services_.library().add(paths);
     WallpaperController& controller = services_.controller();
     if (kept.isEmpty()) {
         const QString message = QStringLiteral("That file isn't a video Driftpane can play. Supported: ") +
@@ -95,15 +134,98 @@ void AppDelegate::openVideos(const QStringList& urls)
     }
 }
 
+ShellHooks AppDelegate::hooks()
+{
+    return ShellHooks{mainMenu_.get(), shellActions_};
+}
+
+void AppDelegate::showWindow(QPointer<ShellWindow>& slot, ShellWindow* (ShellWindows::*make)(const ShellHooks&))
+{
+    if (!slot) {
+        ShellWindow* window = (services_.windows().*make)(hooks());
+        connect(window, &ShellWindow::willClose, this, [this, window] { windowWillClose(window); });
+        slot = window;
+    }
+    presentWindow(*slot);
+}
+
 void AppDelegate::showDashboardWindow()
 {
-    emit dashboardRequested();
+    showWindow(dashboardWindow_, &ShellWindows::makeDashboard);
+}
+
+void AppDelegate::showOnboardingWindow()
+{
+    const bool made = !onboardingWindow_;
+    showWindow(onboardingWindow_, &ShellWindows::makeOnboarding);
+    if (made)
+        connect(onboardingWindow_, &ShellWindow::finished, this, &AppDelegate::onboardingDidFinish);
+}
+
+void AppDelegate::presentWindow(ShellWindow& window)
+{
+    setActivationPolicy(ActivationPolicy::regular);
+    window.present();
+}
+
+void AppDelegate::windowWillClose(ShellWindow* window)
+{
+    if (window == dashboardWindow_) {
+        dashboardWindow_ = nullptr;
+    } else if (window == onboardingWindow_) {
+        onboardingWindow_ = nullptr;
+        // Closing the introduction counts as finishing it, unless the program is quitting.
+        if (!quitting_)
+            services_.foundation().defaults.setBool(onboardingKey, true);
+    }
+    QPointer<AppDelegate> self(this);
+    services_.foundation().scheduler.post([self] {
+        if (self)
+            self->updateActivationPolicy();
+    });
+}
+
+void AppDelegate::updateActivationPolicy()
+{
+    if (!dashboardWindow_ && !onboardingWindow_)
+        setActivationPolicy(ActivationPolicy::accessory);
+}
+
+void AppDelegate::setActivationPolicy(ActivationPolicy policy)
+{
+    if (std::exchange(activationPolicy_, policy) != policy)
+        emit activationPolicyChanged();
+}
+
+void AppDelegate::onboardingDidFinish()
+{
+    services_.foundation().defaults.setBool(onboardingKey, true);
+    if (onboardingWindow_)
+        onboardingWindow_->close();
+    openGallery();
+}
+
+QList<ShellWindow*> AppDelegate::openWindows() const
+{
+    QList<ShellWindow*> windows;
+    for (ShellWindow* window : {dashboardWindow_.data(), onboardingWindow_.data()})
+        if (window)
+            windows << window;
+    return windows;
+}
+
+ShellWindow* AppDelegate::keyWindow() const
+{
+    for (ShellWindow* window : openWindows())
+        if (window->isActive())
+            return window;
+    return nullptr;
 }
 
 void AppDelegate::togglePause()
 {
     WallpaperController& controller = services_.controller();
-    if (controller.isActive() && !controller.pauseReasons())
+    if (controller.isRunning())
         controller.pause();
     else
         controller.resume();
@@ -156,12 +278,20 @@ void AppDelegate::playMenuItem(const QVariant& representedObject)
 
 void AppDelegate::chooseVideos()
 {
-    emit chooseVideosRequested();
+    if (!openPanel_) {
+        auto* panel = new OpenPanel(this);
+        panel->setTitle(QStringLiteral("Choose Videos"));
+        panel->setMessage(QStringLiteral("Pick one video, or several to rotate through as a playlist."));
+        panel->setPrompt(QStringLiteral("Set as Wallpaper"));
+        connect(panel, &OpenPanel::chosen, this, &AppDelegate::openVideos);
+        openPanel_ = panel;
+    }
+    openPanel_->open();
 }
 
 void AppDelegate::showAbout()
 {
-    emit aboutRequested();
+    showAboutPanel();
 }
 
 } // namespace dp

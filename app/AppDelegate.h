@@ -1,26 +1,36 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "app/ShellWindow.h"
+#include "ui/controls/OpenPanel.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 namespace dp {
 
+class MainMenu;
 class QuitSignals;
 
-// Runs the start-up sequence, opens the files handed to the program, carries the actions the menus send and
-// quits in order. Main thread only.
+// Runs the start-up sequence, owns the program's windows (the dashboard and the first-run introduction) while they
+// are open, opens the files handed to the program, carries the actions the menus send and quits in order. Main
+// thread only.
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:
+    // Whether the program presents itself as a regular application (a window is open) or lives in the tray only.
+    enum class ActivationPolicy { regular, accessory };
+
     static const QString onboardingKey;
 
     explicit AppDelegate(AppServices& services, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // The launch sequence, in its fixed order.
+    // The launch sequence, in its fixed order. The window it opens is built once the event loop has run, after
+    // the wallpaper's load has started.
     void applicationDidFinishLaunching();
     // Stops the wallpaper at once, keeping the saved selection for the next launch. Runs when the program quits.
     void applicationWillTerminate();
@@ -32,7 +42,12 @@ public:
     // Plays what the user opened, dropped or picked: nothing playable is an error text, one file plays alone,
     // several start a playlist.
     void openVideos(const QStringList& urls);
+    // Brings the dashboard forward, building its window when there is none.
     void showDashboardWindow();
+    // Makes the program regular, then shows the window, un-minimised, in front, with the keyboard.
+    void presentWindow(ShellWindow& window);
+    // The introduction's "Get Started": marks it done, closes it and opens the dashboard on the gallery.
+    void onboardingDidFinish();
 
     // --- the actions the menus send
     void togglePause();
@@ -45,25 +60,51 @@ public:
     void openDashboard();
     // Plays the URL a menu item carries; anything else does nothing.
     void playMenuItem(const QVariant& representedObject);
+    // The "Choose Videos" panel; it never blocks, and what the user picks goes to openVideos.
     void chooseVideos();
+    // The About panel, brought to the front.
     void showAbout();
     // Quits through the orderly path (applicationWillTerminate runs first).
     void terminate();
 
+    ActivationPolicy activationPolicy() const { return activationPolicy_; }
+    ShellWindow* dashboardWindow() const { return dashboardWindow_; }
+    ShellWindow* onboardingWindow() const { return onboardingWindow_; }
+    // The open windows, the dashboard first.
+    QList<ShellWindow*> openWindows() const;
+    // The open window that has the keyboard; null when none has.
+    ShellWindow* keyWindow() const;
+    // Built at launch; null before.
+    MainMenu* mainMenu() const { return mainMenu_.get(); }
+    OpenPanel* openPanel() const { return openPanel_; }
+
 signals:
-    // The dashboard window is asked for (it is shown by the dashboard, when there is one).
-    void dashboardRequested();
-    // The first-run introduction is asked for.
-    void onboardingRequested();
-    void chooseVideosRequested();
-    void aboutRequested();
+    void activationPolicyChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void installSignalHandlers();
+    void showOnboardingWindow();
+    void windowWillClose(ShellWindow* window);
+    void updateActivationPolicy();
+    void setActivationPolicy(ActivationPolicy policy);
+    // Presents the window in `slot`, making it first when there is none.
+    void showWindow(QPointer<ShellWindow>& slot, ShellWindow* (ShellWindows::*make)(const ShellHooks&));
+    ShellHooks hooks();
 
     AppServices& services_;
     QuitSignals* signalSources_ = nullptr;
+    std::unique_ptr<MainMenu> mainMenu_;
+    QPointer<ShellWindow> dashboardWindow_;
+    QPointer<ShellWindow> onboardingWindow_;
+    QPointer<OpenPanel> openPanel_;
+    ShellActions* shellActions_;
+    ActivationPolicy activationPolicy_ = ActivationPolicy::accessory;
     bool terminated_ = false;
+    // The program is on its way out: windows closing now are not the user's doing.
+    bool quitting_ = false;
 };
 
 } // namespace dp

@@ -7,7 +7,9 @@ namespace dp {
 class DashboardRouter;
 class HotKeyManager;
 class LegacyCleanup;
+class OtherWindows;
 class PresetLibrary;
+class ShellWindows;
 class StatusBarController;
 class VideoLibraryManager;
 class WallpaperController;
@@ -26,6 +28,9 @@ public:
     virtual DashboardRouter& router() = 0;
     virtual StatusBarController& statusBar() = 0;
     virtual HotKeyManager& hotKeys() = 0;
+    // The program's windows (the dashboard and the introduction), which the delegate opens and closes.
+    virtual ShellWindows& windows() = 0;
+    virtual OtherWindows& otherWindows() = 0;
     // Whether this process was started by the login item.
     virtual bool wasLaunchedAsLoginItem() const = 0;
 };

@@ -5,6 +5,7 @@
 #include "app/DashboardRouter.h"
 #include "app/HotKeyManager.h"
 #include "app/LegacyCleanup.h"
+#include "app/QtShellWindows.h"
 #include "app/StatusBarController.h"
 #include "engine/OriginalWallpaperStore.h"
 #include "engine/SystemMonitor.h"
@@ -19,7 +20,9 @@
 #include "platform/x11/X11Screens.h"
 #include "platform/x11/XScreenSaverEvents.h"
 #include "platform/x11/XScreenSaverIdleTime.h"
+#include "platform/x11/X11OtherWindows.h"
 #include "platform/x11/XcbGlobalHotKeys.h"
+#include "ui/controls/PresetCatalogue.h"
 
 #include <QDBusConnection>
 #include <unistd.h>
@@ -42,7 +45,9 @@ ProgramServices::~ProgramServices()
     // Work on the worker pool (asset inspections, player items, stills) reaches the scheduler and the media: it
     // ends before any service goes.
     base_.shutDownBackgroundWork();
-    // The controller goes first: it closes the renderers while the windows, media and clock still exist.
+    // The program's windows show the controller, library and router: they go first. The controller goes next: it
+    // closes the renderers while the desktop windows, media and clock still exist.
+    windows_.reset();
     statusBar_.reset();
     hotKeys_.reset();
     controller_.reset();
@@ -127,13 +132,13 @@ OriginalWallpaperStore& ProgramServices::wallpaperStore()
 WallpaperController& ProgramServices::controller()
 {
     if (!controller_) {
-        windows_ = std::make_unique<X11DesktopWindowFactory>();
+        desktopWindows_ = std::make_unique<X11DesktopWindowFactory>();
         animationClock_ = std::make_unique<QtAnimationClock>();
         idleTime_ = std::make_unique<XScreenSaverIdleTime>();
         Foundation f = foundation();
         controller_ = std::make_unique<WallpaperController>(ControllerEnvironment{
             f, library(), presets(), systemMonitor(), wallpaperStore(), screens(), *idleTime_,
-            RendererEnvironment{*windows_, media(), *animationClock_, f.scheduler}});
+            RendererEnvironment{*desktopWindows_, media(), *animationClock_, f.scheduler}});
     }
     return *controller_;
 }
@@ -165,6 +170,28 @@ StatusBarController& ProgramServices::statusBar()
     if (!statusBar_)
         statusBar_ = std::make_unique<StatusBarController>(*this);
     return *statusBar_;
+}
+
+} // namespace dp
+
+namespace dp {
+
+ShellWindows& ProgramServices::windows()
+{
+    if (!windows_) {
+        Foundation f = foundation();
+        presetCatalogue_ = std::make_unique<PresetCatalogue>(presets(), f.locations.bundleDirectory());
+        windows_ = std::make_unique<QtShellWindows>(
+            QtShellWindows::Services{f.defaults, f.log, controller(), library(), router(), *presetCatalogue_});
+    }
+    return *windows_;
+}
+
+OtherWindows& ProgramServices::otherWindows()
+{
+    if (!otherWindows_)
+        otherWindows_ = std::make_unique<X11OtherWindows>();
+    return *otherWindows_;
 }
 
 } // namespace dp

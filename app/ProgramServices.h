@@ -14,6 +14,9 @@ class DashboardRouter;
 class DateFormats;
 class GSettingsDesktopPictures;
 class OriginalWallpaperStore;
+class PresetCatalogue;
+class QtShellWindows;
+class X11OtherWindows;
 class QtAnimationClock;
 class StatusBarController;
 class SystemMonitor;
@@ -42,6 +45,8 @@ public:
     DashboardRouter& router() override;
     HotKeyManager& hotKeys() override;
     StatusBarController& statusBar() override;
+    ShellWindows& windows() override;
+    OtherWindows& otherWindows() override;
     bool wasLaunchedAsLoginItem() const override;
 
     static const QString loginArgument;
@@ -66,7 +71,7 @@ private:
     std::unique_ptr<XScreenSaverEvents> blanking_;
     std::unique_ptr<SystemMonitor> systemMonitor_;
     std::unique_ptr<OriginalWallpaperStore> wallpaperStore_;
-    std::unique_ptr<X11DesktopWindowFactory> windows_;
+    std::unique_ptr<X11DesktopWindowFactory> desktopWindows_;
     std::unique_ptr<QtAnimationClock> animationClock_;
     std::unique_ptr<XScreenSaverIdleTime> idleTime_;
     std::unique_ptr<WallpaperController> controller_;
@@ -75,6 +80,9 @@ private:
     std::unique_ptr<ControllerHotKeyTarget> hotKeyTarget_;
     std::unique_ptr<HotKeyManager> hotKeys_;
     std::unique_ptr<StatusBarController> statusBar_;
+    std::unique_ptr<PresetCatalogue> presetCatalogue_;
+    std::unique_ptr<QtShellWindows> windows_;
+    std::unique_ptr<X11OtherWindows> otherWindows_;
 };
 
 } // namespace dp

@@ -1,12 +1,14 @@
 #include "app/AppDelegate.h"
-#include "app/OpenPanel.h"
 #include "app/ProgramServices.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/foundation/StepLog.h"
+#include "ui/QmlModules.h"
+#include "ui/controls/ApplicationIcon.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
+#include <QIcon>
 #include <QUrl>
 
 namespace {
@@ -37,6 +39,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Driftpane"));
     QApplication::setApplicationVersion(QStringLiteral(DRIFTPANE_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QString(dp::applicationIconPath)));
+    dp::ui::chooseSceneGraphBackend();
 
     const QStringList arguments = QApplication::arguments();
     const QStringList files = filesFromArguments(arguments);
@@ -52,9 +56,6 @@ int main(int argc, char** argv)
             delegate.applicationShouldHandleReopen();
         else
             delegate.applicationOpenURLs(paths);
-    });
-    QObject::connect(&delegate, &dp::AppDelegate::chooseVideosRequested, &delegate, [&delegate] {
-        dp::runOpenPanel([&delegate](const QStringList& chosen) { delegate.openVideos(chosen); });
     });
 
     delegate.applicationDidFinishLaunching();

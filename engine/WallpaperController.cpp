@@ -14,6 +14,10 @@ WallpaperController::WallpaperController(ControllerEnvironment environment, QObj
     : QObject(parent), environment_(std::move(environment)), foundation_(environment_.foundation)
 {
     readSettings();
+    lastStatusText_ = statusText();
+    for (auto signal : {&WallpaperController::isActiveChanged, &WallpaperController::pauseReasonsChanged,
+                        &WallpaperController::isLoadingChanged})
+        connect(this, signal, this, &WallpaperController::refreshDerivedState);
 
     QPointer<WallpaperController> self(this);
     SystemMonitor& monitor = environment_.systemMonitor;
@@ -49,6 +53,19 @@ WallpaperController::~WallpaperController()
 void WallpaperController::setLastError(const QString& message)
 {
     assignState(lastError_, message, &WallpaperController::lastErrorChanged);
+}
+
+void WallpaperController::refreshDerivedState()
+{
+    if (isRunning() != lastRunning_) {
+        lastRunning_ = isRunning();
+        emit isRunningChanged();
+    }
+    QString text = statusText();
+    if (text != lastStatusText_) {
+        lastStatusText_ = std::move(text);
+        emit statusTextChanged();
+    }
 }
 
 void WallpaperController::setPauseReasons(PauseReasons reasons)

@@ -54,6 +54,9 @@ class WallpaperController : public QObject {
     Q_PROPERTY(QStringList playlist READ playlist NOTIFY playlistChanged)
     Q_PROPERTY(qint64 currentPlaylistIndex READ currentPlaylistIndex NOTIFY currentPlaylistIndexChanged)
     Q_PROPERTY(bool isPlaylistMode READ isPlaylistMode NOTIFY isPlaylistModeChanged)
+    // Derived from the state above, each told only when it changes.
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
 
     // Settings, stored in the user defaults.
     DRIFTPANE_CONTROLLER_SETTINGS(DRIFTPANE_SETTING_PROPERTY)
@@ -83,6 +86,8 @@ public:
     const QStringList& playlist() const { return playlist_; }
     qint64 currentPlaylistIndex() const { return currentPlaylistIndex_; }
     bool isPlaylistMode() const { return isPlaylistMode_; }
+    // Active and held by nothing: the one rule every play/pause symbol and playing indicator follows.
+    bool isRunning() const { return isActive_ && !pauseReasons_; }
 
     // --- settings: a getter and a setter each (the list is in engine/WallpaperControllerSettings.h)
     DRIFTPANE_CONTROLLER_SETTINGS(DRIFTPANE_SETTING_ACCESSORS)
@@ -101,21 +106,21 @@ public:
     void applyMood(MoodPreset mood);
     bool suppressLook() const { return suppressLook_; }
 
-    // --- playback operations
+    // --- playback operations (the ones the interface calls are invokable from QML)
     // Puts the user's desktop pictures back, or plays the saved selection again.
     void handleLaunch();
-    void playSingle(const QString& url);
-    void playPlaylist(QStringList urls);
-    void nextItem();
-    void previousItem();
-    void playPlaylistItem(qint64 index);
-    void pause();
-    void resume();
-    void turnOff(bool clearSelection, double fade);
+    Q_INVOKABLE void playSingle(const QString& url);
+    Q_INVOKABLE void playPlaylist(QStringList urls);
+    Q_INVOKABLE void nextItem();
+    Q_INVOKABLE void previousItem();
+    Q_INVOKABLE void playPlaylistItem(qint64 index);
+    Q_INVOKABLE void pause();
+    Q_INVOKABLE void resume();
+    Q_INVOKABLE void turnOff(bool clearSelection, double fade);
     QString statusText() const;
-    bool hasSavedSelection() const;
-    void seekToFraction(double fraction);
-    void setProgressUpdates(bool on);
+    Q_INVOKABLE bool hasSavedSelection() const;
+    Q_INVOKABLE void seekToFraction(double fraction);
+    Q_INVOKABLE void setProgressUpdates(bool on);
     void updateProgress();
     std::shared_ptr<WallpaperRenderer> primaryRenderer() const;
     void saveSelection(const QString& url);
@@ -187,6 +192,8 @@ signals:
     void playlistChanged();
     void currentPlaylistIndexChanged();
     void isPlaylistModeChanged();
+    void isRunningChanged();
+    void statusTextChanged();
 
     DRIFTPANE_CONTROLLER_SETTINGS(DRIFTPANE_SETTING_SIGNAL)
 
@@ -202,6 +209,8 @@ protected:
     void setPlaylistState(QStringList playlist, bool playlistMode);
 
     void readSettings();
+    // Tells the observers of the derived state (isRunning, statusText) what changed.
+    void refreshDerivedState();
     // The reference time of the primary renderer: its current player's time, zero without a slot, none without
     // a primary renderer.
     std::optional<media::MediaTime> referenceTime() const;
@@ -233,6 +242,8 @@ protected:
     QStringList playlist_;
     qint64 currentPlaylistIndex_ = 0;
     bool isPlaylistMode_ = false;
+    bool lastRunning_ = false;
+    QString lastStatusText_;
 
     DRIFTPANE_CONTROLLER_SETTINGS(DRIFTPANE_SETTING_FIELD)
 

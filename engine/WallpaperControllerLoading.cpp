@@ -14,11 +14,7 @@ namespace dp {
 
 QString WallpaperController::displayName(const QString& url) const
 {
-    const QString fileName = QFileInfo(url).fileName();
-    if (isPathInside(url, foundation_.locations.bundleDirectory()))
-        if (const auto preset = environment_.presets.presetForFilename(fileName))
-            return preset->title;
-    return splitExtension(fileName).name;
+    return environment_.presets.titleForVideo(url, foundation_.locations.bundleDirectory());
 }
 
 void WallpaperController::loadVideo(const QString& url)

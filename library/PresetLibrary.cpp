@@ -60,6 +60,15 @@ std::optional<LivePreset> PresetLibrary::presetForFilename(const QString& filena
     return std::nullopt;
 }
 
+QString PresetLibrary::titleForVideo(const QString& path, const QString& bundleDirectory) const
+{
+    const QString fileName = QFileInfo(path).fileName();
+    if (isPathInside(path, bundleDirectory))
+        if (const std::optional<LivePreset> preset = presetForFilename(fileName))
+            return preset->title;
+    return splitExtension(fileName).name;
+}
+
 void PresetLibrary::removeLegacyPresetsFolder(const Locations& locations)
 {
     const std::optional<QString> support = locations.applicationSupportDirectory();

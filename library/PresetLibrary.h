@@ -20,6 +20,9 @@ public:
     QList<LivePreset> presetsInCategory(PresetCategory category) const;
     // The first preset whose file name equals `filename` exactly.
     std::optional<LivePreset> presetForFilename(const QString& filename) const;
+    // The title a video file goes by: the preset's title for a file inside the bundle (whole path components)
+    // whose name is a preset's, otherwise the file name without its extension.
+    QString titleForVideo(const QString& path, const QString& bundleDirectory) const;
 
     // Deletes the presets folder older versions kept in Application Support (Driftpane/Presets), with its
     // contents. Creates nothing and reports nothing.

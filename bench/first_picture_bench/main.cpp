@@ -1,11 +1,13 @@
 // Time from launch to the first picture on screen, over many launches (one launch of the wallpaper benchmark is at
 // the mercy of whatever else the machine does at that moment): the program (the optimised driftpane of this build
 // tree) opening a 1920×1080 30 fps clip on a 1920×1080 virtual screen, as a first launch in a new home (the legacy
-// clean-up runs and the first-run introduction opens) and as a later launch in the same home (the dashboard opens);
-// mpv --vo=x11 opening the same clip into a desktop-type window as the peer; and a floor: the program started on a
-// display that does not exist, which loads the program's shared libraries, runs the static initialisers and gives
-// up in the Qt platform plugin. Each launch of the program records when it reaches the steps of its launch
-// (DRIFTPANE_STEP_LOG): their medians are printed as a breakdown, in milliseconds from the launch.
+// clean-up runs and the introduction opens, as a new user starts it), as a later launch in the same home as the login
+// item starts it (no window), and as a later launch by the user, which opens the dashboard too (the picture is
+// looked for left of the window that opens); mpv --vo=x11 opening the same clip into a desktop-type window as the
+// peer; and a floor: the program started on a display that does not exist, which loads the program's shared
+// libraries, runs the static initialisers and gives up in the Qt platform plugin. Each launch of the program
+// records when it reaches the steps of its launch (DRIFTPANE_STEP_LOG): their medians are printed as a breakdown,
+// in milliseconds from the launch.
 // Arguments: the number of launches of each kind (default 9). Target: median first picture <= 300 ms.
 // Last line: median of the first launches / 300 ms.
 
@@ -116,9 +118,9 @@ struct Series {
 struct Bench : ScreenBench {
     Bench() : ScreenBench(screenSize) {}
 
-    // One launch (not as a login item: the introduction or the dashboard opens as it would for a user); its
-    // steps go to `steps`.
-    double driftpane(const ProgramHome& home, std::map<QString, std::vector<double>>& steps)
+    // One launch; the steps it reached go to `steps`.
+    double driftpane(const ProgramHome& home, DriftpaneProcess::Launch launch,
+                     std::map<QString, std::vector<double>>& steps)
     {
         DriftpaneProcess program(home, surroundings());
         const QString stepLog = QDir(home.home()).filePath(QStringLiteral("steps-%1.log").arg(++launches));
@@ -126,11 +128,14 @@ struct Bench : ScreenBench {
         QElapsedTimer clock;
         clock.start();
         const long long launchedAt = monotonicNanoseconds();
-        const bool started = program.start({clip}, false);
+        const bool started = program.start({clip}, launch);
         qunsetenv("DRIFTPANE_STEP_LOG");
         if (!started)
             return -1;
-        const double ms = waitForFirstPicture(probe, screenSize, clock, firstPictureTimeoutMs);
+        // The introduction or the dashboard, when it opens, lies in the middle of the screen: the wallpaper shows left
+        // of it.
+        const int width = launch == DriftpaneProcess::Launch::user ? 400 : screenSize.width();
+        const double ms = waitForFirstPicture(probe, screenSize, width, clock, firstPictureTimeoutMs);
         program.terminate();
         if (!program.waitForExit(10000) || !program.exitedCleanly()) {
             std::fprintf(stderr, "driftpane: %s\n%s\n", qPrintable(program.exitDescription()),
@@ -213,18 +218,26 @@ double medianOf(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void printSteps(const std::map<QString, std::vector<double>>& first, const std::map<QString, std::vector<double>>& later,
-                const Series& firstScreen, const Series& laterScreen)
+using StepTimes = std::map<QString, std::vector<double>>;
+
+// The median time of each launch step, one column per kind of launch.
+void printSteps(const std::vector<std::pair<const StepTimes*, const Series*>>& columns)
 {
-    std::printf("\nlaunch steps, median ms from launch              first launch  later launch\n");
-    auto median = [](const std::map<QString, std::vector<double>>& steps, const QString& step) {
+    std::printf("\nlaunch steps, median ms from launch        introduction    login   dashboard\n");
+    auto median = [](const StepTimes& steps, const QString& step) {
         const auto it = steps.find(step);
         return it == steps.end() ? -1.0 : medianOf(it->second);
     };
-    for (const auto& [step, meaning] : launchSteps)
-        std::printf("  %-48s %10.1f %13.1f\n", meaning, median(first, step), median(later, step));
-    std::printf("  %-48s %10.1f %13.1f\n", "first picture seen on the screen", firstScreen.median(),
-                laterScreen.median());
+    for (const auto& [step, meaning] : launchSteps) {
+        std::printf("  %-44s", meaning);
+        for (const auto& [steps, series] : columns)
+            std::printf(" %10.1f", median(*steps, step));
+        std::printf("\n");
+    }
+    std::printf("  %-44s", "first picture seen on the screen");
+    for (const auto& [steps, series] : columns)
+        std::printf(" %10.1f", series->median());
+    std::printf("\n");
 }
 
 } // namespace
@@ -241,32 +254,35 @@ int main(int argc, char** argv)
                 screenSize.width(), screenSize.height(), launches, qPrintable(loadAverage()));
     std::fflush(stdout);
 
-    Series first{"driftpane, first launch"};
-    Series later{"driftpane, later launch"};
+    Series first{"driftpane, first launch, introduction"};
+    Series later{"driftpane, later launch, login"};
+    Series withDashboard{"driftpane, later, with the dashboard"};
     Series peer{"mpv"};
     Series floor{"floor: loading, then no display"};
-    std::map<QString, std::vector<double>> firstSteps;
-    std::map<QString, std::vector<double>> laterSteps;
+    StepTimes firstSteps;
+    StepTimes laterSteps;
+    StepTimes dashboardSteps;
     for (int i = 0; i < launches; ++i) {
         ProgramHome home(QJsonObject{{onboardingKey, false}});
-        first.add(bench.driftpane(home, firstSteps));
+        first.add(bench.driftpane(home, DriftpaneProcess::Launch::user, firstSteps));
         // Later launches come after the introduction was done.
         QJsonObject defaults = home.readDefaults();
         defaults.insert(onboardingKey, true);
         home.writeDefaults(defaults);
-        later.add(bench.driftpane(home, laterSteps));
+        later.add(bench.driftpane(home, DriftpaneProcess::Launch::login, laterSteps));
+        withDashboard.add(bench.driftpane(home, DriftpaneProcess::Launch::user, dashboardSteps));
         peer.add(bench.mpv());
         floor.add(bench.floor(home));
     }
 
     std::printf("\n%-34s %8s %8s %8s %5s\n", "milliseconds", "median", "min", "max", "runs");
-    for (const Series& s : {first, later, peer, floor})
+    for (const Series& s : {first, later, withDashboard, peer, floor})
         print(s);
-    printSteps(firstSteps, laterSteps, first, later);
+    printSteps({{&firstSteps, &first}, {&laterSteps, &later}, {&dashboardSteps, &withDashboard}});
     std::printf("\nload at the end: %s\n", qPrintable(loadAverage()));
     std::printf("\nfirst picture, driftpane first launch, median: %.1f ms   (target <= %.0f)\n", first.median(),
                 targetMs);
-    const bool ok = !first.failures && !later.failures && !first.ms.empty();
+    const bool ok = !first.failures && !later.failures && !withDashboard.failures && !first.ms.empty();
     std::printf("ratio: %.2f\n", ok ? first.median() / targetMs : 99.0);
     return ok ? 0 : 1;
 }

@@ -1,34 +1,60 @@
 #include "app/AppDelegate.h"
+#include "app/MainMenu.h"
 #include "tests/app/AppServicesFixture.h"
+#include "ui/controls/OpenPanel.h"
+#include "ui/controls/ShellActions.h"
 
+#include <QAction>
+#include <QFileDialog>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace dp;
+using Kind = test::FakeShellWindow::Kind;
+using Policy = AppDelegate::ActivationPolicy;
 
 namespace {
 struct Launch {
     test::FakeAppServices services;
     AppDelegate delegate{services};
-    QSignalSpy dashboard{&delegate, &AppDelegate::dashboardRequested};
-    QSignalSpy onboarding{&delegate, &AppDelegate::onboardingRequested};
 
     QString file(const QString& name) { return services.fixture.fakes.writeFile("videos/" + name); }
     WallpaperController& controller() { return services.controller(); }
-    void settle() { services.fixture.settle(); }
+    UserDefaults& defaults() { return services.fixture.fakes.defaults; }
+    void settle()
+    {
+        services.fixture.settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    int dashboards() const { return services.shellWindows.count(Kind::dashboard); }
+    int onboardings() const { return services.shellWindows.count(Kind::onboarding); }
+    test::FakeShellWindow* window(ShellWindow* w) { return static_cast<test::FakeShellWindow*>(w); }
+    void launch(bool onboarded)
+    {
+        if (onboarded)
+            defaults().setBool(AppDelegate::onboardingKey, true);
+        delegate.applicationDidFinishLaunching();
+        settle();
+    }
 };
 } // namespace
 
 TEST(AppDelegate, LaunchRunsItsStepsInOrder)
 {
     Launch launch;
-    launch.services.fixture.fakes.defaults.setBool(AppDelegate::onboardingKey, true);
+    launch.defaults().setBool(AppDelegate::onboardingKey, true);
     launch.delegate.applicationDidFinishLaunching();
     EXPECT_EQ(launch.services.madeInOrder, (QStringList{"cleanup", "presets", "statusBar", "hotKeys", "controller"}));
-    EXPECT_EQ(launch.services.fixture.fakes.defaults.boolValue("driftpane_legacy_cleanup_v3_1"), true);
+    EXPECT_EQ(launch.defaults().boolValue("driftpane_legacy_cleanup_v3_1"), true);
     EXPECT_EQ(launch.services.globalHotKeys.registrations.size(), 5u);
-    EXPECT_EQ(launch.dashboard.count(), 1);
-    EXPECT_EQ(launch.onboarding.count(), 0);
+    ASSERT_NE(launch.delegate.mainMenu(), nullptr) << "the main menu is built at launch";
+    EXPECT_EQ(launch.dashboards(), 0) << "the window waits for the event loop, after the wallpaper's load started";
+    EXPECT_EQ(launch.delegate.activationPolicy(), Policy::accessory);
+    launch.settle();
+    EXPECT_EQ(launch.dashboards(), 1);
+    EXPECT_EQ(launch.onboardings(), 0);
+    EXPECT_EQ(launch.delegate.activationPolicy(), Policy::regular);
+    EXPECT_EQ(launch.services.shellWindows.last()->hooks.mainMenu, launch.delegate.mainMenu());
 }
 
 TEST(AppDelegate, WhichWindowOpensAtLaunch)
@@ -39,14 +65,14 @@ TEST(AppDelegate, WhichWindowOpensAtLaunch)
         int dashboard;
         int onboarding;
     };
-    for (const Case& t : {Case{true, true, 0, 0}, Case{false, true, 0, 1}, Case{false, false, 0, 1}}) {
+    for (const Case& t : {Case{true, true, 0, 0}, Case{true, false, 1, 0}, Case{false, true, 0, 1},
+                          Case{false, false, 0, 1}}) {
         Launch launch;
         launch.services.launchedAsLoginItem = t.loginItem;
-        if (t.onboarded)
-            launch.services.fixture.fakes.defaults.setBool(AppDelegate::onboardingKey, true);
-        launch.delegate.applicationDidFinishLaunching();
-        EXPECT_EQ(launch.dashboard.count(), t.dashboard) << t.onboarded << t.loginItem;
-        EXPECT_EQ(launch.onboarding.count(), t.onboarding) << t.onboarded << t.loginItem;
+        launch.launch(t.onboarded);
+        EXPECT_EQ(launch.dashboards(), t.dashboard) << t.onboarded << t.loginItem;
+        EXPECT_EQ(launch.onboardings(), t.onboarding) << t.onboarded << t.loginItem;
+        EXPECT_EQ(launch.delegate.activationPolicy(), t.dashboard + t.onboarding ? Policy::regular : Policy::accessory);
     }
 }
 
@@ -54,12 +80,77 @@ TEST(AppDelegate, ALoginLaunchRestoresTheLastWallpaper)
 {
     Launch launch;
     launch.services.launchedAsLoginItem = true;
-    launch.services.fixture.fakes.defaults.setBool(AppDelegate::onboardingKey, true);
     launch.controller().saveSelection(launch.file("a.mp4"));
-    launch.delegate.applicationDidFinishLaunching();
-    launch.settle();
+    launch.launch(true);
     EXPECT_TRUE(launch.controller().isActive());
-    EXPECT_EQ(launch.dashboard.count(), 0);
+    EXPECT_EQ(launch.dashboards(), 0);
+}
+
+TEST(AppDelegate, ClosingTheIntroductionCountsAsFinishingItButOpensNothing)
+{
+    Launch launch;
+    launch.launch(false);
+    ASSERT_EQ(launch.onboardings(), 1);
+    launch.delegate.onboardingWindow()->close();
+    EXPECT_EQ(launch.defaults().boolValue(AppDelegate::onboardingKey), true);
+    EXPECT_EQ(launch.delegate.onboardingWindow(), nullptr);
+    EXPECT_EQ(launch.delegate.activationPolicy(), Policy::regular) << "back to the tray one turn later";
+    launch.settle();
+    EXPECT_EQ(launch.delegate.activationPolicy(), Policy::accessory);
+    EXPECT_EQ(launch.dashboards(), 0);
+}
+
+TEST(AppDelegate, GetStartedOpensTheDashboardOnTheGallery)
+{
+    Launch launch;
+    launch.launch(false);
+    auto* introduction = launch.window(launch.delegate.onboardingWindow());
+    ASSERT_NE(introduction, nullptr);
+    introduction->finish();
+    EXPECT_TRUE(introduction->closed);
+    EXPECT_EQ(launch.defaults().boolValue(AppDelegate::onboardingKey), true);
+    EXPECT_EQ(launch.services.router().section(), SidebarSection::liveWallpapers);
+    ASSERT_EQ(launch.dashboards(), 1);
+    launch.settle();
+    EXPECT_EQ(launch.delegate.activationPolicy(), Policy::regular) << "the dashboard is open by the deferred update";
+    EXPECT_EQ(launch.onboardings(), 0);
+}
+
+TEST(AppDelegate, QuittingClosesTheIntroductionWithoutFinishingIt)
+{
+    Launch launch;
+    launch.launch(false);
+    launch.delegate.applicationWillTerminate();
+    launch.delegate.onboardingWindow()->close();
+    EXPECT_EQ(launch.defaults().boolValue(AppDelegate::onboardingKey), std::nullopt);
+
+    Launch other;
+    other.launch(false);
+    QEvent quit(QEvent::Quit);
+    static_cast<QObject&>(other.delegate).eventFilter(QCoreApplication::instance(), &quit);
+    other.delegate.onboardingWindow()->close();
+    EXPECT_EQ(other.defaults().boolValue(AppDelegate::onboardingKey), std::nullopt) << "a quit from elsewhere";
+}
+
+TEST(AppDelegate, ReopeningBringsTheOneDashboardForward)
+{
+    Launch launch;
+    launch.launch(true);
+    auto* dashboard = launch.window(launch.delegate.dashboardWindow());
+    ASSERT_NE(dashboard, nullptr);
+    dashboard->minimize();
+    launch.delegate.applicationShouldHandleReopen();
+    EXPECT_EQ(launch.dashboards(), 1);
+    EXPECT_FALSE(dashboard->minimized);
+    EXPECT_EQ(dashboard->presented, 2);
+
+    dashboard->close();
+    launch.settle();
+    EXPECT_EQ(launch.delegate.activationPolicy(), Policy::accessory);
+    launch.delegate.openDashboard();
+    EXPECT_EQ(launch.dashboards(), 1) << "a new one after the close";
+    EXPECT_NE(launch.delegate.dashboardWindow(), nullptr);
+    EXPECT_EQ(launch.delegate.activationPolicy(), Policy::regular);
 }
 
 TEST(AppDelegate, OpenedFilesPlayAloneOrAsAPlaylist)
@@ -85,6 +176,37 @@ TEST(AppDelegate, OpenedFilesPlayAloneOrAsAPlaylist)
     EXPECT_EQ(c.playlist().size(), 3);
 }
 
+TEST(AppDelegate, PagesReachOpenVideosWithTheURLsOfADrop)
+{
+    Launch launch;
+    launch.launch(true);
+    ShellActions* shell = launch.services.shellWindows.last()->hooks.actions;
+    ASSERT_NE(shell, nullptr);
+    const QString clip = launch.file("dropped clip.mp4");
+    shell->openVideos({QUrl::fromLocalFile(clip), QUrl("https://example.com/a.mp4")});
+    launch.settle();
+    EXPECT_EQ(launch.controller().currentVideoURL(), clip) << launch.controller().lastError().toStdString()
+        << launch.controller().isLoading();
+}
+
+TEST(AppDelegate, TheOpenPanelNeverBlocksAndPlaysWhatIsChosen)
+{
+    Launch launch;
+    launch.delegate.chooseVideos();
+    OpenPanel* panel = launch.delegate.openPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isOpen()) << "open() has returned with the dialog up";
+    EXPECT_EQ(panel->dialog()->windowTitle(), QString("Choose Videos"));
+    EXPECT_EQ(panel->dialog()->labelText(QFileDialog::Accept), QString("Set as Wallpaper"));
+    launch.delegate.chooseVideos();
+    EXPECT_EQ(launch.delegate.openPanel(), panel) << "one panel at a time";
+    const QString clip = launch.file("picked.mov");
+    emit panel->dialog()->filesSelected({clip});
+    launch.settle();
+    EXPECT_EQ(launch.controller().currentVideoURL(), clip);
+    panel->close();
+}
+
 TEST(AppDelegate, ActionsActOnTheController)
 {
     Launch launch;
@@ -103,13 +225,14 @@ TEST(AppDelegate, ActionsActOnTheController)
     const bool muted = c.isMuted();
     launch.delegate.toggleMute();
     EXPECT_EQ(c.isMuted(), !muted);
-    EXPECT_EQ(launch.services.fixture.fakes.defaults.boolValue("isMuted"), !muted);
+    EXPECT_EQ(launch.defaults().boolValue("isMuted"), !muted);
 
     QSignalSpy sections(&launch.services.router(), &DashboardRouter::sectionChanged);
     launch.delegate.openPreferences();
     launch.delegate.openPreferences();
     EXPECT_EQ(sections.count(), 1) << "the router is told only of a change";
-    EXPECT_EQ(launch.dashboard.count(), 2) << "the window is still brought forward";
+    ASSERT_NE(launch.delegate.dashboardWindow(), nullptr);
+    EXPECT_EQ(launch.window(launch.delegate.dashboardWindow())->presented, 2) << "the window is still brought forward";
     launch.delegate.openGallery();
     EXPECT_EQ(launch.services.router().section(), SidebarSection::liveWallpapers);
 

@@ -5,11 +5,76 @@
 #include "app/DashboardRouter.h"
 #include "app/HotKeyManager.h"
 #include "app/LegacyCleanup.h"
+#include "app/ShellWindow.h"
 #include "app/StatusBarController.h"
 #include "platform/x11/GlobalHotKeys.h"
+#include "platform/x11/OtherWindows.h"
 #include "tests/support/ControllerFixture.h"
 
 namespace dp::test {
+
+// A window that records what is done to it.
+class FakeShellWindow final : public ShellWindow {
+public:
+    enum class Kind { dashboard, onboarding };
+    FakeShellWindow(Kind kind, ShellHooks hooks) : kind(kind), hooks(hooks) {}
+
+    const Kind kind;
+    const ShellHooks hooks;
+    int presented = 0;
+    bool hidden = true;
+    bool minimized = false;
+    bool zoomed = false;
+    bool active = false;
+    bool closed = false;
+
+    QString title() const override { return kind == Kind::dashboard ? QStringLiteral("Driftpane") : QString(); }
+    void present() override
+    {
+        ++presented;
+        hidden = minimized = false;
+        active = true;
+    }
+    // As a real window does: tells it closes, then goes once the event loop is back.
+    void close() override
+    {
+        if (std::exchange(closed, true))
+            return;
+        hidden = true;
+        emit willClose();
+        deleteLater();
+    }
+    void hide() override { hidden = true; }
+    void show() override { hidden = false; }
+    bool isHidden() const override { return hidden; }
+    void minimize() override { minimized = true; }
+    void zoom() override { zoomed = !zoomed; }
+    bool isActive() const override { return active; }
+    void finish() { emit finished(); }
+};
+
+class FakeShellWindows final : public ShellWindows {
+public:
+    QList<QPointer<FakeShellWindow>> made;
+    ShellWindow* makeDashboard(const ShellHooks& hooks) override { return make(FakeShellWindow::Kind::dashboard, hooks); }
+    ShellWindow* makeOnboarding(const ShellHooks& hooks) override { return make(FakeShellWindow::Kind::onboarding, hooks); }
+    int count(FakeShellWindow::Kind kind) const
+    {
+        int n = 0;
+        for (const auto& window : made)
+            n += window && window->kind == kind && !window->closed;
+        return n;
+    }
+    FakeShellWindow* last() const { return made.isEmpty() ? nullptr : made.last().data(); }
+
+private:
+    ShellWindow* make(FakeShellWindow::Kind kind, const ShellHooks& hooks)
+    {
+        auto* window = new FakeShellWindow(kind, hooks);
+        made << window;
+        return window;
+    }
+};
 
 // The program's single instances over fakes, made on first use like the real ones, with a record of the order
 // in which they came to life.
@@ -17,6 +82,8 @@ class FakeAppServices final : public AppServices {
 public:
     ControllerFixture fixture;
     FakeGlobalHotKeys globalHotKeys;
+    FakeShellWindows shellWindows;
+    FakeOtherWindows others;
     bool launchedAsLoginItem = false;
     QStringList madeInOrder;
 
@@ -68,6 +135,8 @@ public:
         }
         return *hotKeys_;
     }
+    ShellWindows& windows() override { return shellWindows; }
+    OtherWindows& otherWindows() override { return others; }
     bool wasLaunchedAsLoginItem() const override { return launchedAsLoginItem; }
 
 private:

@@ -1,6 +1,7 @@
 #include "app/DashboardRouter.h"
 
 #include <QSet>
+#include <QSignalSpy>
 #include <QVariant>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,26 @@ TEST(DashboardRouter, StartsOnNowPlayingAndTellsObserversOnlyOfChanges)
     EXPECT_TRUE(router.setProperty("section", QVariant::fromValue(SidebarSection::liveWallpapers)));
     EXPECT_EQ(router.property("section").value<SidebarSection>(), SidebarSection::liveWallpapers);
     EXPECT_EQ(told.size(), 2u);
+}
+
+TEST(DashboardRouter, ViewsNameSectionsByTheirTitles)
+{
+    DashboardRouter router;
+    QSignalSpy titles(&router, &DashboardRouter::sectionTitleChanged);
+    for (const char* unknown : {"settings", "Settings ", ""})
+        router.setSectionTitle(QString(unknown));
+    EXPECT_EQ(router.section(), SidebarSection::nowPlaying);
+    router.setSectionTitle("Now Playing");
+    EXPECT_EQ(titles.count(), 0);
+    router.setSectionTitle("Favorites");
+    EXPECT_EQ(router.section(), SidebarSection::favorites);
+    EXPECT_EQ(router.sectionTitle(), QString("Favorites"));
+    EXPECT_EQ(titles.count(), 1);
+
+    const QVariantList sections = DashboardRouter::sections();
+    ASSERT_EQ(sections.size(), 6);
+    EXPECT_EQ(sections[1].toMap().value("title").toString(), QString("Live Wallpapers"));
+    EXPECT_EQ(sections[1].toMap().value("symbol").toString(), QString("sparkles.tv.fill"));
 }
 
 TEST(DashboardRouter, SharedRouterIsOneObjectStartingOnNowPlaying)

@@ -116,8 +116,6 @@ TEST(StatusBarController, ItemsSendTheDelegatesActions)
 {
     Tray tray;
     tray.bar.install(tray.delegate.get());
-    QSignalSpy dashboard(tray.delegate.get(), &AppDelegate::dashboardRequested);
-    QSignalSpy chooser(tray.delegate.get(), &AppDelegate::chooseVideosRequested);
     const QString a = tray.file("a.mp4");
     tray.services.library().add(QStringList{a});
     tray.services.library().toggleFavorite(a);
@@ -140,10 +138,15 @@ TEST(StatusBarController, ItemsSendTheDelegatesActions)
     EXPECT_EQ(tray.services.router().section(), SidebarSection::settings);
     tray.action(tray.wallpapers(tray.open()), "Browse All…")->trigger();
     EXPECT_EQ(tray.services.router().section(), SidebarSection::liveWallpapers);
+    ASSERT_NE(tray.delegate->dashboardWindow(), nullptr) << "Settings… and Browse All… open the dashboard";
+    tray.delegate->dashboardWindow()->close();
     tray.action(tray.open(), "Open Driftpane")->trigger();
-    EXPECT_EQ(dashboard.count(), 3);
+    EXPECT_NE(tray.delegate->dashboardWindow(), nullptr);
+    EXPECT_EQ(tray.services.shellWindows.made.size(), 2);
     tray.action(tray.open(), "Open Video…")->trigger();
-    EXPECT_EQ(chooser.count(), 1);
+    ASSERT_NE(tray.delegate->openPanel(), nullptr);
+    EXPECT_TRUE(tray.delegate->openPanel()->isOpen());
+    tray.delegate->openPanel()->close();
 
     tray.action(tray.open(), "Turn Off Live Wallpaper")->trigger();
     EXPECT_FALSE(tray.controller().isActive());

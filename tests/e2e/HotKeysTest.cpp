@@ -1,5 +1,5 @@
 // The global hot keys of the running program, pressed with xdotool on its screen.
-#include "tests/e2e/Keyboard.h"
+#include "tests/support/XInput.h"
 #include "tests/e2e/ProgramFixture.h"
 
 namespace dp::test {

@@ -132,6 +132,32 @@ TEST(ControllerPlayback, StatusTextPriorities)
     EXPECT_EQ(idle.controller->statusText(), QString("Loading…"));
 }
 
+TEST(ControllerPlayback, RunningAndStatusTextAreToldOnlyWhenTheyChange)
+{
+    ControllerHarness h;
+    auto& c = *h.controller;
+    QStringList texts;
+    std::vector<bool> running;
+    QObject::connect(&c, &WallpaperController::statusTextChanged, [&] { texts << c.statusText(); });
+    QObject::connect(&c, &WallpaperController::isRunningChanged, [&] { running.push_back(c.isRunning()); });
+    c.playSingle(h.file("a.mp4"));
+    EXPECT_EQ(texts, QStringList{"Loading…"});
+    h.settle();
+    h.revealAll();
+    EXPECT_EQ(texts.last(), QString("Playing"));
+    EXPECT_EQ(running, std::vector<bool>{true});
+
+    texts.clear();
+    c.pause();
+    h.events.handlers.screenLocked();
+    EXPECT_EQ(texts, QStringList{"Paused"}) << "a lock on top of a pause still reads Paused";
+    EXPECT_EQ(running, (std::vector<bool>{true, false}));
+
+    c.turnOff(true, 0);
+    EXPECT_EQ(texts, (QStringList{"Paused", "No wallpaper active"}));
+    EXPECT_EQ(running.size(), 2u);
+}
+
 TEST(ControllerPlayback, ResumingAFinishedVideoSeeksEveryDisplayToTheStart)
 {
     ControllerHarness h([](ControllerHarness& h) {

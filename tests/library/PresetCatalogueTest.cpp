@@ -239,3 +239,22 @@ TEST_F(LegacyPresetsFolder, ALinkInItsPlaceIsRemovedButNotWhatItPointsTo)
     EXPECT_FALSE(QFileInfo::exists(legacy()));
     EXPECT_TRUE(QFileInfo::exists(elsewhere));
 }
+
+TEST(PresetCatalogue, AVideoGoesByItsPresetTitleOnlyInsideTheBundle)
+{
+    const PresetLibrary library;
+    const QString bundle = QStringLiteral("/opt/driftpane/share/driftpane");
+    const struct {
+        QString path;
+        const char* title;
+    } cases[] = {
+        {bundle + "/LivePresets/" + kCar, "Racing at Dusk"},
+        {bundle + "/" + kCar, "Racing at Dusk"},
+        {bundle + "/LivePresets/Not a preset.final.mp4", "Not a preset.final"},
+        {"/home/me/Videos/" + kCar, "Car 4k wallpaper"},
+        {bundle + "-old/" + kCar, "Car 4k wallpaper"},
+        {"/home/me/Videos/clip", "clip"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(library.titleForVideo(c.path, bundle), QString::fromUtf8(c.title)) << c.path.toStdString();
+}

@@ -1,6 +1,8 @@
+#include "tests/ui/support/DashboardFakes.h"
 #include "ui/QmlModules.h"
 #include "ui/controls/ApplicationIcon.h"
 
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 
@@ -16,11 +18,12 @@ namespace {
 
 // Makes an object from QML text in an engine readied for the program's modules; null when it fails, with the
 // errors in `errors`.
-std::unique_ptr<QObject> create(QQmlEngine& engine, const QByteArray& qml, QString& errors)
+std::unique_ptr<QObject> create(QQmlEngine& engine, const QByteArray& qml, QString& errors,
+                                const QVariantMap& properties = {})
 {
     QQmlComponent component(&engine);
     component.setData(qml, QUrl());
-    std::unique_ptr<QObject> object(component.create());
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
     errors = component.errorString();
     return object;
 }
@@ -29,19 +32,21 @@ std::unique_ptr<QObject> create(QQmlEngine& engine, const QByteArray& qml, QStri
 
 TEST(QmlModules, EveryModuleLoadsFromTheProgram)
 {
+    test::DashboardFakes fakes;
     const struct {
         const char* qml;
+        QVariantMap properties;
     } cases[] = {
-        {"import Driftpane.Dashboard\nDashboardRoot {}"},
-        {"import Driftpane.Onboarding\nOnboardingRoot {}"},
-        {"import Driftpane.Gallery\nPlayerLayerView { gravity: PlayerLayerView.ResizeAspect; player: null }"},
-        {"import Driftpane.Controls\nSymbol { name: \"play.fill\" }"},
+        {"import Driftpane.Dashboard\nDashboardRoot {}", fakes.properties()},
+        {"import Driftpane.Onboarding\nOnboardingRoot {}", {}},
+        {"import Driftpane.Gallery\nPlayerLayerView { gravity: PlayerLayerView.ResizeAspect; player: null }", {}},
+        {"import Driftpane.Controls\nSymbol { name: \"play.fill\" }", {}},
     };
     QQmlEngine engine;
     ui::prepareEngine(engine);
     for (const auto& c : cases) {
         QString errors;
-        EXPECT_NE(create(engine, c.qml, errors), nullptr) << c.qml << "\n" << qPrintable(errors);
+        EXPECT_NE(create(engine, c.qml, errors, c.properties), nullptr) << c.qml << "\n" << qPrintable(errors);
     }
 }
 
@@ -58,6 +63,16 @@ TEST(QmlModules, SymbolsGiveTheGlyphOfTheTable)
     auto unknown = create(engine, "import Driftpane.Controls\nSymbol { name: \"no.such.symbol\" }", errors);
     ASSERT_NE(unknown, nullptr) << qPrintable(errors);
     EXPECT_TRUE(unknown->property("text").toString().isEmpty());
+}
+
+TEST(QmlModules, TypesHaveTheirFileInTheProgramsResources)
+{
+    EXPECT_EQ(ui::typeUrl("Driftpane.Dashboard", "DashboardRoot"),
+              QUrl("qrc:/qt-project.org/imports/Driftpane/Dashboard/DashboardRoot.qml"));
+    for (const QUrl& url : {ui::typeUrl("Driftpane.Dashboard", "DashboardRoot"),
+                            ui::typeUrl("Driftpane.Onboarding", "OnboardingRoot"),
+                            ui::typeUrl("Driftpane.Controls", "PillButton")})
+        EXPECT_TRUE(QFile::exists(":" + url.path())) << url.toString().toStdString();
 }
 
 TEST(QmlModules, TheApplicationIconIsInTheProgram)

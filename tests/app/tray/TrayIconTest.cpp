@@ -140,7 +140,6 @@ TEST(TrayIcon, DocksInTheTrayHostAndOpensItsMenu)
     services.launchedAsLoginItem = true;
     services.fixture.fakes.defaults.setBool(AppDelegate::onboardingKey, true);
     AppDelegate delegate(services);
-    QSignalSpy dashboard(&delegate, &AppDelegate::dashboardRequested);
     delegate.applicationDidFinishLaunching();
 
     QSystemTrayIcon* icon = services.statusBar().statusItem();
@@ -190,5 +189,5 @@ TEST(TrayIcon, DocksInTheTrayHostAndOpensItsMenu)
     QAction* open = test::menuAction(*menu, QStringLiteral("Open Driftpane"));
     ASSERT_NE(open, nullptr);
     click(menu->mapToGlobal(menu->actionGeometry(open).center()), 1);
-    EXPECT_TRUE(test::waitUntil([&] { return dashboard.count() == 1 && !menu->isVisible(); }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return delegate.dashboardWindow() && !menu->isVisible(); }, 5000));
 }

@@ -1,0 +1,54 @@
+#include "ui/controls/OpenPanel.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+
+namespace dp {
+
+OpenPanel::OpenPanel(QObject* parent) : QObject(parent) {}
+
+OpenPanel::~OpenPanel()
+{
+    // Closed without a word: whoever asked is gone.
+    if (dialog_) {
+        dialog_->disconnect(this);
+        delete dialog_;
+    }
+}
+
+void OpenPanel::open()
+{
+    if (dialog_) {
+        dialog_->raise();
+        dialog_->activateWindow();
+        return;
+    }
+    auto* panel = new QFileDialog;
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setOption(QFileDialog::DontUseNativeDialog); // the message needs the dialog's own layout
+    panel->setWindowTitle(title_);
+    panel->setLabelText(QFileDialog::Accept, prompt_);
+    panel->setFileMode(QFileDialog::ExistingFiles);
+    panel->setMimeTypeFilters({QStringLiteral("video/mp4"), QStringLiteral("video/quicktime"),
+                               QStringLiteral("video/x-m4v"), QStringLiteral("application/octet-stream")});
+    if (!message_.isEmpty())
+        if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
+            grid->addWidget(new QLabel(message_), grid->rowCount(), 0, 1, grid->columnCount());
+    connect(panel, &QFileDialog::filesSelected, this, &OpenPanel::chosen);
+    connect(panel, &QFileDialog::rejected, this, &OpenPanel::cancelled);
+    connect(panel, &QObject::destroyed, this, &OpenPanel::isOpenChanged);
+    dialog_ = panel;
+    emit isOpenChanged();
+    panel->open();
+    panel->raise();
+    panel->activateWindow();
+}
+
+void OpenPanel::close()
+{
+    if (dialog_)
+        dialog_->reject();
+}
+
+} // namespace dp
