@@ -1,5 +1,6 @@
 #include "platform/x11/X11DesktopWindow.h"
 
+#include "platform/foundation/FreshPages.h"
 #include "platform/x11/PixelBytes.h"
 #include "platform/x11/StackingMonitor.h"
 #include "platform/x11/XcbSupport.h"
@@ -12,9 +13,6 @@
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
-#include <cstdint>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <xcb/shape.h>
 
 namespace dp {
@@ -24,21 +22,6 @@ using namespace x11;
 namespace {
 
 class X11DesktopWindow;
-
-// Asks the system for all the pages of a new picture at once: page by page, on first writing, a screen-sized
-// picture costs about twice as long (a fault per 4 KiB), and the first picture of a wallpaper waits for it.
-void populate(const QImage& image)
-{
-#ifdef MADV_POPULATE_WRITE
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(image.constBits());
-    const auto start = begin / page * page;
-    const auto end = begin + static_cast<std::uintptr_t>(image.sizeInBytes());
-    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); // a hint: may be refused
-#else
-    Q_UNUSED(image);
-#endif
-}
 
 // The Qt window; it hands exposure, update requests and resizes to its owner.
 class SurfaceWindow final : public QWindow {
@@ -327,7 +310,9 @@ void X11DesktopWindow::paint()
     QPaintDevice* device = store_->paintDevice();
     auto* image = dynamic_cast<QImage*>(device);
     if (image && image->constBits() != populated_) {
-        populate(*image);
+        // A new store: its pages are asked for at once rather than faulted in one by one while the first picture
+        // is drawn (the first picture of a wallpaper waits for it).
+        populatePages(image->bits(), image->sizeInBytes());
         populated_ = image->constBits();
     }
     const bool direct = image && (image->format() == QImage::Format_RGB32 ||
