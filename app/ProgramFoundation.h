@@ -14,6 +14,8 @@ public:
     ProgramFoundation(QObject* mainThreadContext, const QString& executableDirectory);
 
     Foundation foundation();
+    // Waits for the worker pool's work under way and drops the rest (see ThreadPoolExecutor::shutDown).
+    void shutDownBackgroundWork() { background_.shutDown(); }
 
 private:
     Syslog log_;

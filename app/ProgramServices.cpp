@@ -16,7 +16,7 @@
 #include "platform/compositor/AnimationClock.h"
 #include "platform/desktop/GSettingsDesktopPictures.h"
 #include "platform/desktop/XdgAutostartLoginItem.h"
-#include "platform/media/FfmpegMediaEngine.h"
+#include "platform/media/MediaModule.h"
 #include "platform/system/DBusSystemEvents.h"
 #include "platform/x11/X11DesktopWindow.h"
 #include "platform/x11/X11Screens.h"
@@ -37,10 +37,17 @@ const QString ProgramServices::loginArgument = QStringLiteral("--login");
 ProgramServices::ProgramServices(QObject* mainThreadContext, const QString& executableDirectory, QStringList arguments)
     : arguments_(std::move(arguments)), base_(mainThreadContext, executableDirectory)
 {
+    // The media module loads beside the launch. Loading holds the dynamic loader's lock, which the GSettings
+    // modules need too: those are loaded first, so that the launch does not wait for the media to be loaded.
+    desktopPictures();
+    mediaModule_ = std::make_unique<media::MediaModule>(media::MediaModule::pathBeside(executableDirectory));
 }
 
 ProgramServices::~ProgramServices()
 {
+    // Work on the worker pool (asset inspections, player items, stills) reaches the scheduler and the media: it
+    // ends before any service goes.
+    base_.shutDownBackgroundWork();
     // The program's windows show the controller, library and router: they go first. The controller goes next: it
     // closes the renderers while the desktop windows, media and clock still exist.
     windows_.reset();
@@ -97,7 +104,9 @@ media::MediaEngine& ProgramServices::media()
 {
     if (!media_) {
         Foundation f = foundation();
-        media_ = std::make_unique<media::FfmpegMediaEngine>(f.scheduler, f.background);
+        media_ = mediaModule_->makeEngine(f.scheduler, f.background);
+        if (const QString error = mediaModule_->error(); !error.isEmpty())
+            f.log.write(QStringLiteral("Driftpane: ") + error);
     }
     return *media_;
 }

@@ -29,6 +29,7 @@ class XcbGlobalHotKeys;
 class XdgAutostartLoginItem;
 namespace media {
 class MediaEngine;
+class MediaModule;
 }
 
 // The running program's single instances over the real platform: X11, FFmpeg and PulseAudio, D-Bus, GSettings.
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<LegacyCleanup> legacyCleanup_;
     std::unique_ptr<PresetLibrary> presets_;
     std::unique_ptr<VideoLibraryManager> library_;
+    std::unique_ptr<media::MediaModule> mediaModule_;
     std::unique_ptr<media::MediaEngine> media_;
     std::unique_ptr<DBusSystemEvents> systemEvents_;
     std::unique_ptr<XScreenSaverEvents> blanking_;

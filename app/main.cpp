@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/ProgramServices.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/foundation/StepLog.h"
 #include "ui/QmlModules.h"
 #include "ui/controls/ApplicationIcon.h"
 
@@ -32,7 +33,9 @@ QStringList filesFromArguments(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
+    dp::logStep("program-loaded");
     QApplication app(argc, argv);
+    dp::logStep("application-made");
     QApplication::setApplicationName(QStringLiteral("Driftpane"));
     QApplication::setApplicationVersion(QStringLiteral(DRIFTPANE_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -56,6 +59,7 @@ int main(int argc, char** argv)
     });
 
     delegate.applicationDidFinishLaunching();
+    dp::logStep("launch-steps-done");
     if (!files.isEmpty())
         delegate.applicationOpenURLs(files);
     return QApplication::exec();

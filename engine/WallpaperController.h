@@ -221,6 +221,7 @@ protected:
     QString displayName(const QString& url) const;
     bool isPresetFile(const QString& url) const;
     void failLoad(const QString& url, const QString& name, qint64 generation);
+    void prepareToPlay(media::Asset& asset) const;
     void applyLoadedAsset(const QString& url, const QString& name, qint64 generation,
                           const std::shared_ptr<media::Asset>& asset, const media::PlayableAndDuration& basics,
                           const media::VideoTrackInfo& track);

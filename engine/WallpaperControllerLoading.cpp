@@ -3,6 +3,8 @@
 #include "library/LivePreset.h"
 #include "library/PresetLibrary.h"
 #include "library/VideoLibraryManager.h"
+#include "platform/x11/Screens.h"
+#include "platform/foundation/StepLog.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -17,11 +19,13 @@ QString WallpaperController::displayName(const QString& url) const
 
 void WallpaperController::loadVideo(const QString& url)
 {
+    logStep("video-load-started");
     const qint64 generation = ++loadGeneration_;
     assignState(isLoading_, true, &WallpaperController::isLoadingChanged);
     setLastError(QString());
 
     const auto asset = environment_.renderers.media.makeAsset(url);
+    prepareToPlay(*asset);
     const QString name = displayName(url);
     QPointer<WallpaperController> self(this);
 
@@ -54,6 +58,19 @@ void WallpaperController::loadVideo(const QString& url)
     });
 }
 
+// The first picture need not wait for the load and the renderers: it is decoded meanwhile, for the first target
+// screen at the fit mode's gravity (what the first renderer will ask for).
+void WallpaperController::prepareToPlay(media::Asset& asset) const
+{
+    const auto screens = targetScreens();
+    if (screens.empty())
+        return;
+    const ScreenInfo& screen = screens.front();
+    const QSize pixels(static_cast<int>(std::lround(screen.frame.width() * screen.backingScale)),
+                       static_cast<int>(std::lround(screen.frame.height() * screen.backingScale)));
+    asset.prepareToPlay(pixels, videoGravityForRawFitMode(videoFitModeRaw_));
+}
+
 void WallpaperController::failLoad(const QString& url, const QString& name, qint64 generation)
 {
     if (generation != loadGeneration_)
@@ -77,6 +94,7 @@ void WallpaperController::applyLoadedAsset(const QString& url, const QString& na
     if (generation != loadGeneration_)
         return;
 
+    logStep("video-loaded");
     assignState(isLoading_, false, &WallpaperController::isLoadingChanged);
     currentAsset_ = asset;
     assignState(currentVideoURL_, url, &WallpaperController::currentVideoURLChanged);
@@ -94,6 +112,7 @@ void WallpaperController::applyLoadedAsset(const QString& url, const QString& na
     evaluateSystemPause();
     evaluateSchedule();
     syncRenderers(false);
+    logStep("wallpaper-windows-made");
     reloadPlayers(std::nullopt, true, smoothTransitions_ ? 0.7 : 0.0);
     updateIdleTimer();
     updateClockTimer();

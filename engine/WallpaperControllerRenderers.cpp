@@ -5,6 +5,7 @@
 #include "platform/compositor/Transaction.h"
 #include "platform/x11/IdleTime.h"
 #include "platform/x11/Screens.h"
+#include "platform/foundation/StepLog.h"
 
 #include <QPointer>
 #include <set>
@@ -246,6 +247,7 @@ void WallpaperController::playerTask(const std::shared_ptr<WallpaperRenderer>& r
             const auto registered = self->renderers_.find(request->displayID);
             if (!renderer || registered == self->renderers_.end() || registered->second != renderer)
                 return;
+            logStep("player-started");
             self->configure(*renderer);
             renderer->play(item, request->loop, request->time, request->fromStart, request->crossfade);
         });

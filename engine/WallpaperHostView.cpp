@@ -3,6 +3,8 @@
 #include "platform/compositor/Layer.h"
 #include "platform/x11/DesktopWindow.h"
 
+#include <cmath>
+
 namespace dp {
 
 WallpaperHostView::WallpaperHostView(DesktopWindow& window) : window_(&window)
@@ -28,11 +30,22 @@ void WallpaperHostView::setLayer(std::shared_ptr<Layer> layer)
         layer_->setChangeHandler(nullptr);
     layer_ = std::move(layer);
     if (layer_ && window_) {
-        DesktopWindow* window = window_;
-        layer_->setChangeHandler([window] { window->requestUpdate(); });
+        layer_->setChangeHandler([this] {
+            // A change nobody can see yet (as before the first fade-in) is not drawn; a new ground picture is
+            // asked for by the window itself.
+            if (!compositor_.wouldDrawOnlyTheGroundAgain(*layer_, pixelSize()))
+                window_->requestUpdate();
+        });
         layer_->setFrame(bounds());
         window_->requestUpdate();
     }
+}
+
+QSize WallpaperHostView::pixelSize() const
+{
+    const QRectF rect = bounds();
+    const double scale = window_ ? window_->backingScale() : 1.0;
+    return QSize(static_cast<int>(std::lround(rect.width() * scale)), static_cast<int>(std::lround(rect.height() * scale)));
 }
 
 QRectF WallpaperHostView::bounds() const

@@ -34,6 +34,8 @@ public:
     const RasterCompositor& compositor() const { return compositor_; }
 
 private:
+    QSize pixelSize() const;
+
     DesktopWindow* window_;
     std::shared_ptr<Layer> layer_;
     RasterCompositor compositor_;

@@ -1,4 +1,5 @@
 #include "engine/WallpaperRenderer.h"
+#include "platform/foundation/StepLog.h"
 
 namespace dp {
 
@@ -36,6 +37,8 @@ void WallpaperRenderer::play(std::shared_ptr<media::PlayerItem> item, bool loop,
         layer->setContentsScale(window->backingScale());
         layer->setVideoGravity(gravity);
         layer->setOpacity(0);
+        // Sized before the player gets its item, so that its first picture is made for the layer at once.
+        layer->setFrame(videoContainer->bounds());
     }
     layer->setPlayer(player);
 
@@ -137,6 +140,7 @@ void WallpaperRenderer::reveal(const std::shared_ptr<Slot>& revealed, double cro
     if (stageShown) {
         fadeOpacity(*revealed->layer, 1.0f, crossfade);
     } else {
+        logStep("first-reveal");
         stageShown = true;
         transaction.setDisableActions(true);
         revealed->layer->setOpacity(1);

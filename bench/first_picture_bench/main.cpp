@@ -1,10 +1,13 @@
 // Time from launch to the first picture on screen, over many launches (one launch of the wallpaper benchmark is at
 // the mercy of whatever else the machine does at that moment): the program (the optimised driftpane of this build
 // tree) opening a 1920×1080 30 fps clip on a 1920×1080 virtual screen, as a first launch in a new home (the legacy
-// clean-up runs) and as a later launch in the same home, both as login launches (no window), and as a later launch
-// by the user, which opens the dashboard too (the picture is looked for left of the dashboard); mpv --vo=x11 opening the same clip into a desktop-type
-// window as the peer; and the floor that no work of ours can lower: the program started on a display that does not
-// exist, which loads every shared library, runs the static initialisers and gives up in the Qt platform plugin.
+// clean-up runs and the introduction opens, as a new user starts it), as a later launch in the same home as the login
+// item starts it (no window), and as a later launch by the user, which opens the dashboard too (the picture is
+// looked for left of the window that opens); mpv --vo=x11 opening the same clip into a desktop-type window as the
+// peer; and a floor: the program started on a display that does not exist, which loads the program's shared
+// libraries, runs the static initialisers and gives up in the Qt platform plugin. Each launch of the program
+// records when it reaches the steps of its launch (DRIFTPANE_STEP_LOG): their medians are printed as a breakdown,
+// in milliseconds from the launch.
 // Arguments: the number of launches of each kind (default 9). Target: median first picture <= 300 ms.
 // Last line: median of the first launches / 300 ms.
 
@@ -16,11 +19,16 @@
 #include "tests/support/VideoClips.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <sys/resource.h>
 #include <vector>
 
@@ -33,6 +41,55 @@ namespace {
 const QSize screenSize(1920, 1080);
 constexpr int firstPictureTimeoutMs = 20000;
 constexpr double targetMs = 300;
+const QString onboardingKey = QStringLiteral("hasCompletedOnboarding");
+
+// The launch steps the program records, in the order they usually come, with what each means.
+const std::vector<std::pair<QString, const char*>> launchSteps = {
+    {QStringLiteral("program-loaded"), "program's libraries loaded, main() runs"},
+    {QStringLiteral("application-made"), "Qt application made (display, platform plugin)"},
+    {QStringLiteral("launch-steps-done"), "launch steps done (clean-up .. controller)"},
+    {QStringLiteral("media-module-loaded"), "media module loaded (beside the launch)"},
+    {QStringLiteral("video-load-started"), "video load started"},
+    {QStringLiteral("first-picture-prepared"), "first picture decoded and converted (worker)"},
+    {QStringLiteral("video-loaded"), "video loaded (inspection back on main thread)"},
+    {QStringLiteral("wallpaper-windows-made"), "wallpaper window made"},
+    {QStringLiteral("player-started"), "player started"},
+    {QStringLiteral("player-first-frame"), "player's first frame on the main thread"},
+    {QStringLiteral("first-reveal"), "first reveal: the fade-in starts"},
+    {QStringLiteral("first-picture-composed"), "first visible frame of the fade composed"},
+};
+
+// The machine's load average over the last minute (other programs' work makes every figure here larger).
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().split(' ').value(0)) : QStringLiteral("?");
+}
+
+long long monotonicNanoseconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_MONOTONIC, &time);
+    return static_cast<long long>(time.tv_sec) * 1'000'000'000LL + time.tv_nsec;
+}
+
+// Milliseconds from `launchedAt` to the first time each step was reached, from a step log.
+std::map<QString, double> readSteps(const QString& path, long long launchedAt)
+{
+    std::map<QString, double> steps;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return steps;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
+        if (fields.size() < 6)
+            continue;
+        const QString step = QString::fromUtf8(fields.last());
+        if (!steps.count(step))
+            steps[step] = double(fields.first().toLongLong() - launchedAt) / 1e6;
+    }
+    return steps;
+}
 
 struct Series {
     const char* label;
@@ -61,14 +118,22 @@ struct Series {
 struct Bench : ScreenBench {
     Bench() : ScreenBench(screenSize) {}
 
-    double driftpane(const ProgramHome& home, DriftpaneProcess::Launch launch = DriftpaneProcess::Launch::login)
+    // One launch; the steps it reached go to `steps`.
+    double driftpane(const ProgramHome& home, DriftpaneProcess::Launch launch,
+                     std::map<QString, std::vector<double>>& steps)
     {
         DriftpaneProcess program(home, surroundings());
+        const QString stepLog = QDir(home.home()).filePath(QStringLiteral("steps-%1.log").arg(++launches));
+        qputenv("DRIFTPANE_STEP_LOG", QFile::encodeName(stepLog));
         QElapsedTimer clock;
         clock.start();
-        if (!program.start({clip}, launch))
+        const long long launchedAt = monotonicNanoseconds();
+        const bool started = program.start({clip}, launch);
+        qunsetenv("DRIFTPANE_STEP_LOG");
+        if (!started)
             return -1;
-        // The dashboard, when it opens, lies in the middle of the screen: the wallpaper shows left of it.
+        // The introduction or the dashboard, when it opens, lies in the middle of the screen: the wallpaper shows left
+        // of it.
         const int width = launch == DriftpaneProcess::Launch::user ? 400 : screenSize.width();
         const double ms = waitForFirstPicture(probe, screenSize, width, clock, firstPictureTimeoutMs);
         program.terminate();
@@ -78,8 +143,12 @@ struct Bench : ScreenBench {
             return -1;
         }
         waitUntilEmpty();
+        for (const auto& [step, at] : readSteps(stepLog, launchedAt))
+            steps[step].push_back(at);
         return ms;
     }
+
+    int launches = 0;
 
     double mpv()
     {
@@ -141,6 +210,36 @@ void print(const Series& s)
                 s.failures ? "  (some FAILED)" : "");
 }
 
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+using StepTimes = std::map<QString, std::vector<double>>;
+
+// The median time of each launch step, one column per kind of launch.
+void printSteps(const std::vector<std::pair<const StepTimes*, const Series*>>& columns)
+{
+    std::printf("\nlaunch steps, median ms from launch        introduction    login   dashboard\n");
+    auto median = [](const StepTimes& steps, const QString& step) {
+        const auto it = steps.find(step);
+        return it == steps.end() ? -1.0 : medianOf(it->second);
+    };
+    for (const auto& [step, meaning] : launchSteps) {
+        std::printf("  %-44s", meaning);
+        for (const auto& [steps, series] : columns)
+            std::printf(" %10.1f", median(*steps, step));
+        std::printf("\n");
+    }
+    std::printf("  %-44s", "first picture seen on the screen");
+    for (const auto& [steps, series] : columns)
+        std::printf(" %10.1f", series->median());
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,20 +250,27 @@ int main(int argc, char** argv)
     Bench bench;
     if (!bench.prepare("first_picture_bench"))
         return 1;
-    std::printf("screen %dx%d, clip 1920x1080 30 fps H.264, %d launches of each kind, interleaved\n",
-                screenSize.width(), screenSize.height(), launches);
+    std::printf("screen %dx%d, clip 1920x1080 30 fps H.264, %d launches of each kind, interleaved; load %s\n",
+                screenSize.width(), screenSize.height(), launches, qPrintable(loadAverage()));
     std::fflush(stdout);
 
-    Series first{"driftpane, first launch"};
-    Series later{"driftpane, later launch"};
+    Series first{"driftpane, first launch, introduction"};
+    Series later{"driftpane, later launch, login"};
     Series withDashboard{"driftpane, later, with the dashboard"};
     Series peer{"mpv"};
     Series floor{"floor: loading, then no display"};
+    StepTimes firstSteps;
+    StepTimes laterSteps;
+    StepTimes dashboardSteps;
     for (int i = 0; i < launches; ++i) {
-        ProgramHome home;
-        first.add(bench.driftpane(home));
-        later.add(bench.driftpane(home));
-        withDashboard.add(bench.driftpane(home, DriftpaneProcess::Launch::user));
+        ProgramHome home(QJsonObject{{onboardingKey, false}});
+        first.add(bench.driftpane(home, DriftpaneProcess::Launch::user, firstSteps));
+        // Later launches come after the introduction was done.
+        QJsonObject defaults = home.readDefaults();
+        defaults.insert(onboardingKey, true);
+        home.writeDefaults(defaults);
+        later.add(bench.driftpane(home, DriftpaneProcess::Launch::login, laterSteps));
+        withDashboard.add(bench.driftpane(home, DriftpaneProcess::Launch::user, dashboardSteps));
         peer.add(bench.mpv());
         floor.add(bench.floor(home));
     }
@@ -172,9 +278,11 @@ int main(int argc, char** argv)
     std::printf("\n%-34s %8s %8s %8s %5s\n", "milliseconds", "median", "min", "max", "runs");
     for (const Series& s : {first, later, withDashboard, peer, floor})
         print(s);
+    printSteps({{&firstSteps, &first}, {&laterSteps, &later}, {&dashboardSteps, &withDashboard}});
+    std::printf("\nload at the end: %s\n", qPrintable(loadAverage()));
     std::printf("\nfirst picture, driftpane first launch, median: %.1f ms   (target <= %.0f)\n", first.median(),
                 targetMs);
-    const bool ok = !first.failures && !later.failures && !first.ms.empty();
+    const bool ok = !first.failures && !later.failures && !withDashboard.failures && !first.ms.empty();
     std::printf("ratio: %.2f\n", ok ? first.median() / targetMs : 99.0);
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "platform/compositor/Layer.h"
 #include "platform/compositor/PlayerLayer.h"
 #include "platform/compositor/TextLayer.h"
+#include "platform/foundation/StepLog.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -30,6 +31,17 @@ QRectF deviceRect(const Layer& layer, const QRectF& parentRect, double scale)
     const QRectF frame = layer.frame();
     return QRectF(parentRect.left() + frame.x() * scale, parentRect.bottom() - (frame.y() + frame.height()) * scale,
                   frame.width() * scale, frame.height() * scale);
+}
+
+// Nothing of the layer or its sublayers shows.
+bool drawsNothing(const Layer& layer)
+{
+    if (layer.isHidden() || layer.presentationOpacity() < invisible)
+        return true;
+    if (layer.kind() != LayerKind::plain || layer.presentationBackgroundColor().alpha() > 0)
+        return false;
+    return std::all_of(layer.sublayers().begin(), layer.sublayers().end(),
+                       [](const std::shared_ptr<Layer>& sublayer) { return drawsNothing(*sublayer); });
 }
 
 bool coversSuperlayer(const Layer& layer)
@@ -63,9 +75,19 @@ struct RasterCompositor::Canvas {
     }
 };
 
+bool RasterCompositor::wouldDrawOnlyTheGroundAgain(const Layer& root, QSize size) const
+{
+    return groundOnlySize_.isValid() && groundOnlySize_ == size && drawsNothing(root);
+}
+
 void RasterCompositor::compose(Layer& root, QImage& target, double scale, const QImage& behind)
 {
     ++frames_;
+    groundOnlySize_ = drawsNothing(root) ? target.size() : QSize();
+    if (!groundOnlySize_.isValid() && !drewTheTree_) {
+        drewTheTree_ = true;
+        logStep("first-picture-composed");
+    }
     scale_ = scale;
     for (auto it = texts_.begin(); it != texts_.end();)
         it = it->second.layer.expired() ? texts_.erase(it) : std::next(it);

@@ -25,6 +25,10 @@ public:
     // the tree draws nothing: when null, transparency for a picture with alpha, else black.
     void compose(Layer& root, QImage& target, double scale, const QImage& behind = QImage());
 
+    // Whether drawing `root` into a picture of `size` now would give the picture composed last: both show nothing
+    // but what lies behind the tree (as before a wallpaper first fades in).
+    bool wouldDrawOnlyTheGroundAgain(const Layer& root, QSize size) const;
+
     int composedFrames() const { return frames_; }
     int vignetteRenders() const { return vignettes_.renders(); }
     int textRenders() const { return textRenders_; }
@@ -54,6 +58,8 @@ private:
 
     double scale_ = 1;
     int frames_ = 0;
+    QSize groundOnlySize_; // the size of the last picture when it showed only the ground, else invalid
+    bool drewTheTree_ = false;
     int textRenders_ = 0;
     std::size_t groupDepth_ = 0;
     VignetteCache vignettes_;

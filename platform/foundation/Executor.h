@@ -2,7 +2,10 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
+
+class QThreadPool;
 
 namespace dp {
 
@@ -14,10 +17,24 @@ public:
     virtual void run(Task task) = 0;
 };
 
-// A pool of worker threads (QThreadPool) of the running program.
+// A pool of worker threads (a QThreadPool of its own) of the running program.
 class ThreadPoolExecutor final : public Executor {
 public:
+    ThreadPoolExecutor();
+    ~ThreadPoolExecutor() override; // shuts down
+    ThreadPoolExecutor(const ThreadPoolExecutor&) = delete;
+    ThreadPoolExecutor& operator=(const ThreadPoolExecutor&) = delete;
+
+    // Work handed over after shutting down is dropped.
     void run(Task task) override;
+    // Drops the work not yet started and waits for the work under way: afterwards none of its tasks runs or
+    // reaches anything again. Call it before the services that its tasks use go away; never from a task.
+    void shutDown();
+
+private:
+    std::mutex mutex_;
+    bool shutDown_ = false;
+    std::unique_ptr<QThreadPool> pool_;
 };
 
 // Holds the work until a test runs it, on the test's own thread, in order.

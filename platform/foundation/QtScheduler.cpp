@@ -103,7 +103,12 @@ private:
 
 } // namespace
 
-QtScheduler::QtScheduler(QObject* mainThreadContext) : context_(mainThreadContext) {}
+QtScheduler::QtScheduler(QObject* mainThreadContext) : context_(new QObject(mainThreadContext)) {}
+
+QtScheduler::~QtScheduler()
+{
+    delete context_.data();
+}
 
 Date QtScheduler::now() const
 {

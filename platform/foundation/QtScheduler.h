@@ -7,11 +7,15 @@
 
 namespace dp {
 
-// The scheduler of the running program: QTimer on the main thread and queued calls for posts.
+// The scheduler of the running program: QTimer on the main thread and queued calls for posts. Its timers and the
+// posts that have not run yet go with it: they never run once it is gone.
 class QtScheduler final : public Scheduler {
 public:
-    // `mainThreadContext` must live on the main thread as long as the scheduler.
+    // Made on the main thread; `mainThreadContext` lives there as long as the scheduler.
     explicit QtScheduler(QObject* mainThreadContext);
+    ~QtScheduler() override;
+    QtScheduler(const QtScheduler&) = delete;
+    QtScheduler& operator=(const QtScheduler&) = delete;
 
     Date now() const override;
     QTimeZone timeZone() const override;
@@ -21,7 +25,7 @@ public:
     void post(Task task) override;
 
 private:
-    QPointer<QObject> context_;
+    QPointer<QObject> context_; // a child of the given context, deleted with the scheduler
 };
 
 } // namespace dp

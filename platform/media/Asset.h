@@ -2,6 +2,7 @@
 
 #include "platform/media/MediaResult.h"
 #include "platform/media/MediaTime.h"
+#include "platform/media/VideoFrame.h"
 
 #include <QImage>
 #include <QSize>
@@ -57,6 +58,14 @@ public:
     virtual std::shared_ptr<VideoComposition> makeVideoComposition(
         std::function<void(QImage&)> frameHandler) = 0;
     virtual Result<QImage> copyImage(const ImageRequest& request) = 0;
+
+    // A player will play the asset from its start soon, at this output: work its first picture needs may begin
+    // now, beside whatever else runs until then.
+    virtual void prepareToPlay(QSize outputPixelSize, VideoGravity gravity)
+    {
+        Q_UNUSED(outputPixelSize);
+        Q_UNUSED(gravity);
+    }
 };
 
 } // namespace dp::media

@@ -1,10 +1,9 @@
 #include "platform/media/AudioPipeline.h"
 
 #include "platform/media/AudioOutput.h"
+#include "platform/media/FilterLibrary.h"
 
 extern "C" {
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/samplefmt.h>
 }
@@ -40,10 +39,19 @@ constexpr double kDiscontinuity = 0.2;
 
 // --- AudioGraph
 
+void FilterGraphFreer::operator()(AVFilterGraph* graph) const
+{
+    FilterLibrary::get()->graphFree(&graph); // a graph exists only when the library does
+}
+
 bool AudioGraph::build(const AVFrame& format, const QByteArray& filters, double stretch, double position)
 {
-    graph_.reset(avfilter_graph_alloc());
+    graph_.reset();
     source_ = sink_ = nullptr;
+    const FilterLibrary* const filter = FilterLibrary::get();
+    if (!filter)
+        return false;
+    graph_.reset(filter->graphAlloc());
     if (!graph_)
         return false;
     char layout[128] = {};
@@ -56,27 +64,26 @@ bool AudioGraph::build(const AVFrame& format, const QByteArray& filters, double 
     const QByteArray sourceArguments = "time_base=1/" + QByteArray::number(format.sample_rate) + ":sample_rate="
                                        + QByteArray::number(format.sample_rate) + ":sample_fmt=" + sampleFormat
                                        + ":channel_layout=" + layout;
-    if (avfilter_graph_create_filter(&source_, avfilter_get_by_name("abuffer"), "in", sourceArguments.constData(),
-                                     nullptr, graph_.get())
+    if (filter->graphCreateFilter(&source_, filter->filterByName("abuffer"), "in", sourceArguments.constData(), nullptr,
+                                  graph_.get())
             < 0
-        || avfilter_graph_create_filter(&sink_, avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr,
-                                        graph_.get())
+        || filter->graphCreateFilter(&sink_, filter->filterByName("abuffersink"), "out", nullptr, nullptr, graph_.get())
                < 0) {
         graph_.reset();
         return false;
     }
     const QByteArray chain = filters + "aformat=sample_fmts=flt:sample_rates="
                              + QByteArray::number(AudioOutput::sampleRate) + ":channel_layouts=stereo";
-    AVFilterInOut* outputs = avfilter_inout_alloc();
-    AVFilterInOut* inputs = avfilter_inout_alloc();
+    AVFilterInOut* outputs = filter->inOutAlloc();
+    AVFilterInOut* inputs = filter->inOutAlloc();
     outputs->name = av_strdup("in");
     outputs->filter_ctx = source_;
     inputs->name = av_strdup("out");
     inputs->filter_ctx = sink_;
-    const bool built = avfilter_graph_parse_ptr(graph_.get(), chain.constData(), &inputs, &outputs, nullptr) >= 0
-                       && avfilter_graph_config(graph_.get(), nullptr) >= 0;
-    avfilter_inout_free(&inputs);
-    avfilter_inout_free(&outputs);
+    const bool built = filter->graphParse(graph_.get(), chain.constData(), &inputs, &outputs, nullptr) >= 0
+                       && filter->graphConfig(graph_.get(), nullptr) >= 0;
+    filter->inOutFree(&inputs);
+    filter->inOutFree(&outputs);
     if (!built) {
         graph_.reset();
         return false;
@@ -99,7 +106,7 @@ bool AudioGraph::matches(const AVFrame& frame) const
 
 bool AudioGraph::push(AVFrame* frame)
 {
-    if (graph_ && av_buffersrc_add_frame_flags(source_, frame, 0) >= 0)
+    if (graph_ && FilterLibrary::get()->sourceAddFrame(source_, frame, 0) >= 0)
         return true;
     graph_.reset();
     return false;
@@ -109,7 +116,8 @@ void AudioGraph::pull(std::vector<AudioChunk>& out)
 {
     if (!graph_)
         return;
-    while (av_buffersink_get_frame(sink_, filtered_.get()) >= 0) {
+    const FilterLibrary* const filter = FilterLibrary::get();
+    while (filter->sinkGetFrame(sink_, filtered_.get()) >= 0) {
         AudioChunk chunk;
         chunk.position = start_ + double(framesOut_) / AudioOutput::sampleRate * stretch_;
         chunk.span = double(filtered_->nb_samples) / AudioOutput::sampleRate * stretch_;

@@ -30,6 +30,11 @@ public:
     Result<std::vector<VideoTrackInfo>> videoTracks() override { return tracks; }
     std::shared_ptr<VideoComposition> makeVideoComposition(std::function<void(QImage&)> frameHandler) override;
     Result<QImage> copyImage(const ImageRequest& request) override;
+    void prepareToPlay(QSize outputPixelSize, VideoGravity gravity) override
+    {
+        preparedToPlay = std::pair(outputPixelSize, gravity);
+    }
+    std::optional<std::pair<QSize, VideoGravity>> preparedToPlay;
 
     // Runs the completions of the loads made so far (and of those they make); gives how many ran.
     int completePending();

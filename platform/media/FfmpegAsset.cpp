@@ -2,7 +2,9 @@
 
 #include "platform/media/FrameGrabber.h"
 #include "platform/media/MediaInput.h"
+#include "platform/media/PlaybackSession.h"
 #include "platform/media/PlayerItem.h"
+#include "platform/foundation/StepLog.h"
 
 namespace dp::media {
 
@@ -10,6 +12,8 @@ FfmpegAsset::FfmpegAsset(QString path, Scheduler& scheduler, Executor& executor)
     : path_(std::move(path)), scheduler_(scheduler), executor_(executor)
 {
 }
+
+FfmpegAsset::~FfmpegAsset() = default;
 
 const Result<FfmpegAsset::Description>& FfmpegAsset::description()
 {
@@ -23,6 +27,8 @@ const Result<FfmpegAsset::Description>& FfmpegAsset::description()
             description.playableAndDuration = {input.value()->isPlayable(), input.value()->duration()};
             description.tracks = input.value()->videoTracks();
             description_ = std::move(description);
+            if (preparation_ == Preparation::wanted)
+                inspectedInput_ = std::move(input.value());
         }
     }
     return *description_;
@@ -87,6 +93,67 @@ std::shared_ptr<VideoComposition> FfmpegAsset::makeVideoComposition(std::functio
 Result<QImage> FfmpegAsset::copyImage(const ImageRequest& request)
 {
     return grabFrame(path_, request);
+}
+
+void FfmpegAsset::prepareToPlay(QSize outputSize, VideoGravity gravity)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (preparation_ != Preparation::none)
+            return;
+        preparation_ = Preparation::wanted;
+        preparedSize_ = outputSize;
+        preparedGravity_ = gravity;
+    }
+    executor_.run([self = shared_from_this()] { self->prepareSession(); });
+}
+
+void FfmpegAsset::prepareSession()
+{
+    const bool described = description().ok(); // the file is opened once, for the inspection and for this
+    std::unique_ptr<ffmpeg::MediaInput> input;
+    QSize size;
+    VideoGravity gravity;
+    {
+        std::lock_guard lock(mutex_);
+        if (preparation_ != Preparation::wanted)
+            return;
+        preparation_ = described ? Preparation::underWay : Preparation::done;
+        input = std::move(inspectedInput_);
+        size = preparedSize_;
+        gravity = preparedGravity_;
+    }
+    if (!described) {
+        preparationChanged_.notify_all();
+        return;
+    }
+    if (!input)
+        if (auto opened = ffmpeg::MediaInput::open(path_))
+            input = std::move(opened.value());
+    auto session = input ? PlaybackSession::prepareAhead(std::move(input), size, gravity) : nullptr;
+    logStep("first-picture-prepared");
+    {
+        std::lock_guard lock(mutex_);
+        prepared_ = std::move(session);
+        preparation_ = Preparation::done;
+    }
+    preparationChanged_.notify_all();
+}
+
+std::unique_ptr<PlaybackSession> FfmpegAsset::takePreparedSession()
+{
+    std::unique_lock lock(mutex_);
+    preparationChanged_.wait(lock, [this] { return preparation_ != Preparation::underWay; });
+    preparation_ = Preparation::taken;
+    inspectedInput_.reset();
+    return std::move(prepared_);
+}
+
+bool FfmpegAsset::awaitsPlayer()
+{
+    std::lock_guard lock(mutex_);
+    return preparation_ == Preparation::wanted || preparation_ == Preparation::underWay
+           || preparation_ == Preparation::done;
 }
 
 } // namespace dp::media

@@ -16,7 +16,12 @@ FfmpegMediaEngine::FfmpegMediaEngine(Scheduler& scheduler, Executor& background,
 
 std::shared_ptr<Asset> FfmpegMediaEngine::makeAsset(const QString& path)
 {
-    return std::make_shared<FfmpegAsset>(path, scheduler_, background_);
+    std::lock_guard lock(lastAssetMutex_);
+    if (auto last = lastAsset_.lock(); last && last->path() == path && last->awaitsPlayer())
+        return last;
+    auto asset = std::make_shared<FfmpegAsset>(path, scheduler_, background_);
+    lastAsset_ = asset;
+    return asset;
 }
 
 std::shared_ptr<QueuePlayer> FfmpegMediaEngine::makePlayer()

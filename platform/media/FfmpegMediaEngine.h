@@ -6,7 +6,11 @@
 #include "platform/media/PlaybackClock.h"
 #include "platform/media/QueuePlayer.h"
 
+#include <mutex>
+
 namespace dp::media {
+
+class FfmpegAsset;
 
 // The program's media: assets and players on FFmpeg, sound through PulseAudio. Asset loads run on `background`
 // and every result and event comes back to the main thread through `scheduler`.
@@ -24,6 +28,10 @@ private:
     Executor& background_;
     std::shared_ptr<const PlaybackClock> clock_;
     AudioOutputFactory audio_;
+    // The last asset made: a file asked for again while its first picture is prepared for a player (a launch
+    // that restores a video and then opens the same one) gets the same asset, and no second preparation.
+    std::mutex lastAssetMutex_;
+    std::weak_ptr<FfmpegAsset> lastAsset_;
 };
 
 } // namespace dp::media

@@ -1,6 +1,7 @@
 #include "platform/media/FfmpegPlayer.h"
 
 #include "platform/media/PlaybackWorker.h"
+#include "platform/foundation/StepLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -235,6 +236,8 @@ void FfmpegPlayer::handle(const PlaybackEvent& event)
             statusHandler_();
         break;
     case PlaybackEvent::Kind::frame:
+        if (!frame_)
+            logStep("player-first-frame");
         frame_ = event.frame;
         setReady(true);
         if (event.session == session_ && frameHandler_)

@@ -5,7 +5,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavfilter/avfilter.h>
+#include <libavfilter/avfilter.h> // types only: the library is loaded when needed (FilterLibrary.h)
 #include <libavformat/avformat.h>
 #include <libavutil/frame.h>
 #include <libswscale/swscale.h>
@@ -32,7 +32,7 @@ struct ScalerFreer {
     void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
 struct FilterGraphFreer {
-    void operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
+    void operator()(AVFilterGraph* graph) const; // (FilterLibrary.h)
 };
 
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;

@@ -107,7 +107,7 @@ QImage FrameConverter::convert(const AVFrame& frame, const FramePlan& plan)
         fullRange_ = fullRange;
     }
 
-    QImage image(plan.scaledSize, QImage::Format_RGB32);
+    QImage image = buffers_->image(plan.scaledSize, QImage::Format_RGB32);
     if (image.isNull())
         return {};
     uint8_t* const destination[4] = {image.bits(), nullptr, nullptr, nullptr};

@@ -3,6 +3,7 @@
 // Converts decoded pictures to upright BGRA images with swscale. Internal to the FFmpeg adapter.
 
 #include "platform/media/FfmpegSupport.h"
+#include "platform/media/FrameBuffers.h"
 #include "platform/media/FrameGeometry.h"
 
 #include <QImage>
@@ -20,6 +21,7 @@ public:
     QImage convert(const AVFrame& frame, const FramePlan& plan);
 
 private:
+    std::shared_ptr<FrameBuffers> buffers_ = FrameBuffers::make();
     ScalerPtr scaler_;
     ScalerPtr reducer_;  // for large reductions: YUV to smaller YUV first
     FramePtr reduced_;

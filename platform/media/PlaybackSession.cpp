@@ -1,5 +1,6 @@
 #include "platform/media/PlaybackSession.h"
 
+#include "platform/media/FfmpegAsset.h"
 #include "platform/media/MediaErrors.h"
 
 #include <algorithm>
@@ -26,12 +27,21 @@ std::shared_ptr<const AVFrame> share(ffmpeg::FramePtr frame)
 
 } // namespace
 
-std::optional<QString> PlaybackSession::open()
+std::optional<QString> PlaybackSession::open(std::unique_ptr<MediaInput> opened)
 {
-    auto opened = MediaInput::open(item->asset()->path());
-    if (!opened)
-        return opened.error();
-    input = std::move(opened.value());
+    if (!opened) {
+        if (auto* asset = dynamic_cast<FfmpegAsset*>(item->asset().get())) {
+            if (const auto ahead = asset->takePreparedSession(); ahead && ahead->usable()) {
+                adopt(*ahead);
+                return std::nullopt;
+            }
+        }
+        auto file = MediaInput::open(item->asset()->path());
+        if (!file)
+            return file.error();
+        opened = std::move(file.value());
+    }
+    input = std::move(opened);
     if (!input->videoStream())
         return errors::noVideo();
     auto decoder = StreamDecoder::open(*input->videoStream(), StreamDecoder::Threading::pictures);
@@ -45,6 +55,47 @@ std::optional<QString> PlaybackSession::open()
             frameInterval = 1.0 / tracks.front().nominalFrameRate;
     }
     return std::nullopt;
+}
+
+std::unique_ptr<PlaybackSession> PlaybackSession::prepareAhead(std::unique_ptr<MediaInput> input, QSize outputSize,
+                                                               VideoGravity gravity)
+{
+    auto session = std::make_unique<PlaybackSession>(0, std::make_shared<PlayerItem>(nullptr),
+                                                     std::make_shared<PlaybackControl>(), nullptr, nullptr);
+    session->holdsSound = true;
+    if (session->open(std::move(input)))
+        return nullptr;
+    session->outputSize = outputSize;
+    session->gravity = gravity;
+    auto picture = session->decodeFirstPictureAlone();
+    if (!picture)
+        return session; // opened all the same: the player finds out what is wrong for itself
+    QImage image =
+        session->converter.convert(*picture->frame, FrameConverter::plan(*picture->frame, session->orientation,
+                                                                         outputSize, gravity));
+    if (!image.isNull())
+        session->firstPicture = FirstPicture{std::move(*picture), std::move(image), outputSize, gravity};
+    return session;
+}
+
+void PlaybackSession::adopt(PlaybackSession& ahead)
+{
+    input = std::move(ahead.input);
+    video = std::move(ahead.video);
+    orientation = ahead.orientation;
+    frameInterval = ahead.frameInterval;
+    converter = std::move(ahead.converter);
+    queue = std::move(ahead.queue);
+    demuxEnded = ahead.demuxEnded;
+    videoEnded = ahead.videoEnded;
+    passEnd = ahead.passEnd;
+    itemLength = ahead.itemLength;
+    lastPosition = ahead.lastPosition;
+    picturesDecoded = ahead.picturesDecoded;
+    skipThrough = ahead.skipThrough;
+    firstPicture = std::move(ahead.firstPicture);
+    videoPackets = std::move(ahead.videoPackets);
+    heldSound = std::move(ahead.heldSound);
 }
 
 void PlaybackSession::notePacketEnd(const AVPacket& packet)
@@ -81,7 +132,6 @@ std::optional<DecodedPicture> PlaybackSession::decodePicture()
 {
     if (videoEnded)
         return std::nullopt;
-    FramePtr frame = makeFrame();
     auto nextPacket = [&](AVPacket* packet) {
         while (videoPackets.empty())
             if (!readPacket())
@@ -90,24 +140,50 @@ std::optional<DecodedPicture> PlaybackSession::decodePicture()
         videoPackets.pop_front();
         return true;
     };
-    if (video->next(frame.get(), nextPacket) != 0) {
-        videoEnded = true;
-        if (!demuxEnded) { // the decoder gave up before the end: the length is what was seen
-            demuxEnded = true;
-            itemLength = passEnd > 0 ? passEnd : lastPosition - loopOffset + frameInterval;
+    for (;;) {
+        FramePtr frame = makeFrame();
+        if (video->next(frame.get(), nextPacket) != 0) {
+            videoEnded = true;
+            if (!demuxEnded) { // the decoder gave up before the end: the length is what was seen
+                demuxEnded = true;
+                itemLength = passEnd > 0 ? passEnd : lastPosition - loopOffset + frameInterval;
+            }
+            return std::nullopt;
         }
-        return std::nullopt;
+        double position = input->itemSeconds(*input->videoStream(), frameTimestamp(*frame)) + loopOffset;
+        if (!std::isfinite(position))
+            position = picturesDecoded > 0 ? lastPosition + frameInterval : loopOffset;
+        if (position <= skipThrough + 1e-6) {
+            skipThrough = -std::numeric_limits<double>::infinity();
+            continue;
+        }
+        lastPosition = position;
+        ++picturesDecoded;
+        // Files keep their sound up to a second or so away from the pictures of the same time: read on until
+        // the sound is that far ahead, so that it is there when it is due.
+        while (sound && playback && audible && soundEnd < position + kSoundLead
+               && videoPackets.size() < kMaxQueuedPackets && readPacket()) {
+        }
+        return DecodedPicture{share(std::move(frame)), position};
     }
+}
+
+std::optional<DecodedPicture> PlaybackSession::decodeFirstPictureAlone()
+{
+    while (videoPackets.empty())
+        if (!readPacket())
+            return std::nullopt;
+    FramePtr frame = makeFrame();
+    int received = video->send(videoPackets.front().get()); // the packet stays first in line, for the restart
+    if (received >= 0 && video->send(nullptr) >= 0)
+        received = video->receive(frame.get());
+    video->flush();
+    if (received != 0)
+        return std::nullopt;
     double position = input->itemSeconds(*input->videoStream(), frameTimestamp(*frame)) + loopOffset;
     if (!std::isfinite(position))
-        position = picturesDecoded > 0 ? lastPosition + frameInterval : loopOffset;
-    lastPosition = position;
-    ++picturesDecoded;
-    // Files keep their sound up to a second or so away from the pictures of the same time: read on until
-    // the sound is that far ahead, so that it is there when it is due.
-    while (sound && playback && audible && soundEnd < position + kSoundLead
-           && videoPackets.size() < kMaxQueuedPackets && readPacket()) {
-    }
+        position = loopOffset;
+    skipThrough = position;
     return DecodedPicture{share(std::move(frame)), position};
 }
 
@@ -125,6 +201,12 @@ bool PlaybackSession::rewind()
 
 std::optional<DecodedPicture> PlaybackSession::find(const SeekRequest& request)
 {
+    // A first picture decoded ahead answers any request up to its own time, where the file stands already.
+    if (firstPicture && request.time <= firstPicture->picture.position + 1e-6)
+        return firstPicture->picture;
+    firstPicture.reset();
+
+    skipThrough = -std::numeric_limits<double>::infinity();
     queue.clear();
     pending.reset();
     endReported = false;
@@ -158,7 +240,13 @@ std::optional<DecodedPicture> PlaybackSession::find(const SeekRequest& request)
 std::shared_ptr<const VideoFrame> PlaybackSession::render(const AVFrame& frame, double position)
 {
     const FramePlan plan = FrameConverter::plan(frame, orientation, outputSize, gravity);
-    QImage image = converter.convert(frame, plan);
+    QImage image;
+    if (firstPicture && &frame == firstPicture->picture.frame.get() && firstPicture->outputSize == outputSize
+        && firstPicture->gravity == gravity)
+        image = std::move(firstPicture->image);
+    firstPicture.reset();
+    if (image.isNull())
+        image = converter.convert(frame, plan);
     if (image.isNull())
         return nullptr;
     const auto composition = item->videoComposition();
@@ -209,6 +297,14 @@ void PlaybackSession::prepare(const PlaybackTimeline& timeline, double now)
 
 void PlaybackSession::feedAudio(const AVPacket& packet)
 {
+    if (holdsSound) {
+        if (heldSound.size() < kMaxQueuedPackets) {
+            PacketPtr copy = makePacket();
+            if (av_packet_ref(copy.get(), &packet) == 0)
+                heldSound.push_back(std::move(copy));
+        }
+        return;
+    }
     if (!sound || !playback || !audible)
         return;
     sound->decode(packet, loopOffset, chunks);
@@ -232,6 +328,9 @@ void PlaybackSession::endSound()
 
 void PlaybackSession::soundSettingsChanged(bool wanted)
 {
+    // The sound read ahead goes to the pipeline made now, or nowhere.
+    const auto held = std::move(heldSound);
+    heldSound.clear();
     if (!wanted || !input->audioStream() || soundUnavailable) {
         if (playback && !wanted)
             playback->clear();
@@ -261,6 +360,8 @@ void PlaybackSession::soundSettingsChanged(bool wanted)
         sound.reset();
         return;
     }
+    for (const PacketPtr& packet : held)
+        feedAudio(*packet);
     playback->wake();
 }
 

@@ -29,8 +29,17 @@ struct PlaybackSession {
     }
 
     // --- opening
-    std::optional<QString> open();
+    // Opens the item's file (or takes `opened`), or takes over the session its asset prepared ahead.
+    std::optional<QString> open(std::unique_ptr<ffmpeg::MediaInput> opened = nullptr);
     bool usable() const { return input && video && !failed; }
+
+    // A session made before its player exists (FfmpegAsset::prepareToPlay): the file opened, its first picture
+    // decoded and converted for the output expected, the sound read so far held. Null when the file can't be
+    // opened.
+    static std::unique_ptr<PlaybackSession> prepareAhead(std::unique_ptr<ffmpeg::MediaInput> input,
+                                                         QSize outputSize, VideoGravity gravity);
+    // Takes over the file, decoder, packets and first picture of a session prepared ahead.
+    void adopt(PlaybackSession& ahead);
 
     // --- decoding
     void notePacketEnd(const AVPacket& packet);
@@ -39,6 +48,11 @@ struct PlaybackSession {
     bool readPacket();
 
     std::optional<DecodedPicture> decodePicture();
+    // The first picture of the file, decoded on its own: its packet alone is decoded and the decoder drained,
+    // instead of waiting for the pictures a reordering decoder holds back before it gives out the first one (three
+    // or four with B-frames). The decoder then starts again from that packet, and the picture it gives again is
+    // skipped. Nothing when that packet alone gives no picture; decoding then goes on as usual.
+    std::optional<DecodedPicture> decodeFirstPictureAlone();
 
     // Back to the start with the timeline running on: the next pass is one item length later.
     bool rewind();
@@ -102,8 +116,22 @@ struct PlaybackSession {
     double itemLength = 0;
     double lastPosition = 0;
     std::int64_t picturesDecoded = 0;
+    double skipThrough = -std::numeric_limits<double>::infinity(); // a picture shown already, decoded again
+
+    // The first picture of a session prepared ahead, converted for the output it expected; it answers the
+    // first find() and render() when they ask for it.
+    struct FirstPicture {
+        DecodedPicture picture;
+        QImage image;
+        QSize outputSize;
+        VideoGravity gravity = VideoGravity::resizeAspectFill;
+    };
+    std::optional<FirstPicture> firstPicture;
 
     std::deque<ffmpeg::PacketPtr> videoPackets; // read while looking for sound, not decoded yet
+    // Sound read before there is a sound pipeline (while prepared ahead), handed to it when it comes.
+    bool holdsSound = false;
+    std::deque<ffmpeg::PacketPtr> heldSound;
     double soundEnd = -std::numeric_limits<double>::infinity(); // the end of the sound decoded so far
     std::unique_ptr<ffmpeg::AudioPipeline> sound;
     std::unique_ptr<ffmpeg::AudioPlayback> playback;

@@ -1,5 +1,6 @@
 #include "platform/x11/X11DesktopWindow.h"
 
+#include "platform/foundation/FreshPages.h"
 #include "platform/x11/PixelBytes.h"
 #include "platform/x11/StackingMonitor.h"
 #include "platform/x11/XcbSupport.h"
@@ -56,6 +57,7 @@ public:
     void requestUpdate() override;
 
     void paint();
+    void exposed();
     void resized();
 
 private:
@@ -69,6 +71,8 @@ private:
     xcb_window_t id_ = 0;
     bool translucent_ = false;
     bool closed_ = false;
+    bool drawn_ = false; // the store holds the picture of the window at its size
+    const uchar* populated_ = nullptr; // the store's memory whose pages were asked for at once
     DrawHandler draw_;
     std::function<void()> resize_;
     QImage behind_;
@@ -88,7 +92,7 @@ bool SurfaceWindow::event(QEvent* event)
 void SurfaceWindow::exposeEvent(QExposeEvent*)
 {
     if (isExposed())
-        owner_.paint();
+        owner_.exposed();
 }
 
 void SurfaceWindow::resizeEvent(QResizeEvent*)
@@ -275,6 +279,20 @@ void X11DesktopWindow::requestUpdate()
         window_->requestUpdate();
 }
 
+// The window system asks for the window's pixels again (when it is shown, for one): the picture drawn last is
+// still what the window shows, unless none was drawn at this size yet; changes since then have asked for a
+// drawing of their own.
+void X11DesktopWindow::exposed()
+{
+    if (closed_)
+        return;
+    const QRect area(QPoint(0, 0), frame_.size());
+    if (drawn_ && store_->size() == area.size())
+        store_->flush(area);
+    else
+        paint();
+}
+
 void X11DesktopWindow::resized()
 {
     if (resize_)
@@ -291,6 +309,12 @@ void X11DesktopWindow::paint()
     store_->beginPaint(area);
     QPaintDevice* device = store_->paintDevice();
     auto* image = dynamic_cast<QImage*>(device);
+    if (image && image->constBits() != populated_) {
+        // A new store: its pages are asked for at once rather than faulted in one by one while the first picture
+        // is drawn (the first picture of a wallpaper waits for it).
+        populatePages(image->bits(), image->sizeInBytes());
+        populated_ = image->constBits();
+    }
     const bool direct = image && (image->format() == QImage::Format_RGB32 ||
                                   image->format() == QImage::Format_ARGB32_Premultiplied);
     if (direct) {
@@ -310,6 +334,7 @@ void X11DesktopWindow::paint()
     }
     store_->endPaint();
     store_->flush(area);
+    drawn_ = true;
 }
 
 } // namespace

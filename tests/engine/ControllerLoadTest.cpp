@@ -146,3 +146,20 @@ TEST(ControllerLoad, ARendererFailureNamesTheVideo)
     h.settle();
     EXPECT_EQ(h.controller->lastError(), QString::fromUtf8("“Ocean” stopped playing: The video could not be decoded."));
 }
+
+TEST(ControllerLoad, ALoadPreparesTheFirstPictureForTheFirstScreenAtOnce)
+{
+    ControllerHarness h([](ControllerHarness& before) {
+        ScreenInfo retina = test::fakeScreen(7, QRect(0, 0, 1440, 900));
+        retina.backingScale = 2;
+        before.screens.list = {retina, test::fakeScreen(8, QRect(1440, 0, 1920, 1080))};
+    });
+    h.controller->setVideoFitModeRaw(QStringLiteral("Fit to Screen"));
+    const QString clip = h.file("Beach.mov");
+    h.controller->playSingle(clip);
+    ASSERT_FALSE(h.media.assets.empty());
+    const auto& asset = *h.media.assets.back();
+    ASSERT_TRUE(asset.preparedToPlay.has_value());
+    EXPECT_EQ(asset.preparedToPlay->first, QSize(2880, 1800));
+    EXPECT_EQ(asset.preparedToPlay->second, media::VideoGravity::resizeAspect);
+}

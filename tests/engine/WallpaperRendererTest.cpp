@@ -439,6 +439,19 @@ TEST_F(WallpaperRendererTest, TheFirstRevealFadesTheStageInAndLaterOnesOnlyTheNe
     EXPECT_EQ(first->rate(), 1.0f); // the old video keeps running under the new one
 }
 
+TEST_F(WallpaperRendererTest, BeforeTheFirstRevealOnlyTheFirstDrawingIsMadeAsNothingElseShows)
+{
+    window().flush(true); // what lies behind the window
+    const int drawn = window().drawCount;
+    auto player = play(0.7);
+    renderer->applyLook(OverlayLook{0.3, Qt::blue, 0.5, 0.4, 0.9}, false);
+    EXPECT_FALSE(window().flush()) << "a player and a look under the hidden stage change nothing on screen";
+    ready(player);
+    clock.advance(0.05);
+    EXPECT_TRUE(window().flush()) << "the stage fading in is drawn";
+    EXPECT_EQ(window().drawCount, drawn + 1);
+}
+
 TEST_F(WallpaperRendererTest, TwoQuickPlaysRevealOnlyTheSecondAndRetireBothOthersAtTheEndOfItsFade)
 {
     auto shown = playShown();

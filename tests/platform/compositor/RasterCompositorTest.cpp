@@ -4,6 +4,7 @@
 #include "platform/compositor/PlayerLayer.h"
 #include "platform/compositor/RasterCompositor.h"
 #include "platform/compositor/TextLayer.h"
+#include "platform/compositor/Transaction.h"
 #include "platform/media/FakeMedia.h"
 
 #include <QLinearGradient>
@@ -239,6 +240,29 @@ TEST_F(RasterCompositorTest, SeeThroughStageEqualsItsPictureBlendedOverTheGround
         }
         EXPECT_LE(worst, 2);
     }
+}
+
+TEST_F(RasterCompositorTest, ATreeThatShowsNothingDrawsTheSamePictureAgainUntilSomethingShows)
+{
+    EXPECT_FALSE(compositor.wouldDrawOnlyTheGroundAgain(*root, target.size())) << "nothing drawn yet";
+    {
+        Transaction transaction(clock);
+        transaction.setDisableActions(true);
+        root->setOpacity(0);
+    }
+    compose();
+    EXPECT_TRUE(compositor.wouldDrawOnlyTheGroundAgain(*root, target.size()));
+    EXPECT_FALSE(compositor.wouldDrawOnlyTheGroundAgain(*root, QSize(200, 100))) << "another size";
+    picture->setBackgroundColor(Qt::blue); // under an invisible root: nothing changes
+    EXPECT_TRUE(compositor.wouldDrawOnlyTheGroundAgain(*root, target.size()));
+    {
+        Transaction transaction(clock);
+        transaction.setDisableActions(true);
+        root->setOpacity(0.01);
+    }
+    EXPECT_FALSE(compositor.wouldDrawOnlyTheGroundAgain(*root, target.size()));
+    compose();
+    EXPECT_FALSE(compositor.wouldDrawOnlyTheGroundAgain(*root, target.size())) << "the last picture showed the tree";
 }
 
 TEST_F(RasterCompositorTest, NothingBehindIsTransparentWithAlphaAndBlackWithout)

@@ -60,3 +60,18 @@ TEST(QtScheduler, RepeatingTimerRepeatsUntilInvalidated)
     spinUntil([&] { return settle.elapsed() > 50; });
     EXPECT_EQ(count, 3);
 }
+
+TEST(QtScheduler, PostsThatHaveNotRunWhenItGoesNeverRunAndLetGoOfWhatTheyHold)
+{
+    QObject context;
+    auto held = std::make_shared<int>(0);
+    bool ran = false;
+    {
+        QtScheduler scheduler(&context);
+        std::thread worker([&scheduler, &ran, held] { scheduler.post([&ran, held] { ran = true; }); });
+        worker.join();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(held.use_count(), 1);
+}

@@ -1,4 +1,6 @@
 #include "platform/media/FfmpegAsset.h"
+#include "platform/media/FfmpegMediaEngine.h"
+#include "platform/media/PlaybackSession.h"
 #include "platform/media/PlayerItem.h"
 #include "tests/support/FakeFoundation.h"
 #include "tests/support/VideoClips.h"
@@ -224,6 +226,54 @@ TEST_F(FfmpegAssetTest, loadsOfAnAssetThatIsGoneStillComplete)
     services.scheduler.runPosted();
     ASSERT_TRUE(result.has_value());
     EXPECT_TRUE(result->ok());
+}
+
+TEST_F(FfmpegAssetTest, preparedToPlayItOpensTheFileOnceAndKeepsTheFirstPictureForOnePlayer)
+{
+    ClipSpec spec;
+    spec.size = QSize(320, 180);
+    auto asset = open(test::clipPath(spec));
+    asset->prepareToPlay(QSize(160, 90), VideoGravity::resizeAspectFill);
+    asset->prepareToPlay(QSize(640, 360), VideoGravity::resize); // the first wish holds
+    EXPECT_TRUE(asset->awaitsPlayer());
+    const auto loaded = playableAndDuration(*asset); // runs the preparation too
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(services.background.pendingCount(), 0);
+
+    const auto session = asset->takePreparedSession();
+    ASSERT_TRUE(session);
+    EXPECT_TRUE(session->usable());
+    ASSERT_TRUE(session->firstPicture.has_value());
+    EXPECT_EQ(session->firstPicture->image.size(), QSize(160, 90));
+    EXPECT_EQ(session->firstPicture->picture.position, 0);
+    EXPECT_FALSE(asset->awaitsPlayer());
+    EXPECT_EQ(asset->takePreparedSession(), nullptr) << "one player takes it";
+}
+
+TEST_F(FfmpegAssetTest, aFileThatCannotBePlayedPreparesNothing)
+{
+    const QString notAVideo = test::damagedClipPath(test::DamagedClip::randomBytes);
+    auto asset = open(notAVideo);
+    asset->prepareToPlay(QSize(160, 90), VideoGravity::resizeAspectFill);
+    EXPECT_FALSE(playableAndDuration(*asset).ok());
+    EXPECT_EQ(asset->takePreparedSession(), nullptr);
+}
+
+TEST_F(FfmpegAssetTest, theEngineGivesTheAssetPreparedForAFileUntilAPlayerTookIt)
+{
+    FfmpegMediaEngine engine(services.scheduler, services.background, nullptr,
+                             [] { return std::unique_ptr<AudioOutput>(); });
+    const QString clip = test::clipPath(ClipSpec{});
+    const auto first = engine.makeAsset(clip);
+    EXPECT_NE(engine.makeAsset(clip), first) << "nothing prepared: a new asset";
+    const auto prepared = engine.makeAsset(clip);
+    prepared->prepareToPlay(QSize(160, 90), VideoGravity::resizeAspectFill);
+    EXPECT_EQ(engine.makeAsset(clip), prepared);
+    services.background.runAll();
+    EXPECT_EQ(engine.makeAsset(clip), prepared);
+
+    static_cast<FfmpegAsset&>(*prepared).takePreparedSession();
+    EXPECT_NE(engine.makeAsset(clip), prepared);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/foundation/Executor.h"
 #include "platform/foundation/QtScheduler.h"
+#include "platform/media/FfmpegAsset.h"
 #include "platform/media/FfmpegMediaEngine.h"
 #include "platform/media/PlayerItem.h"
 #include "platform/media/PulseAudioOutput.h"
@@ -68,6 +69,21 @@ protected:
     // Moves the clock to `seconds` after the moment playing started.
     void clockTo(double seconds) { clock->advance(start + seconds - clock->now()); }
 
+    // With the first frame shown, plays the 15-frame 30 fps counter clip through `frames` more frames, one clock
+    // step each, and expects every frame in turn, in time, looping without a gap.
+    void playFramesOfTheCounterClip(int frames)
+    {
+        player->setRate(1);
+        for (int k = 1; k <= frames; ++k) {
+            clockTo(k / 30.0 + 1e-4);
+            ASSERT_TRUE(waitForFrames(std::size_t(k) + 1)) << "frame " << k;
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_NEAR(shown[i].position, double(i) / 30, 1e-3) << i;
+            EXPECT_EQ(shown[i].counter, int(i % 15)) << i;
+        }
+    }
+
     QObject context;
     QtScheduler scheduler{&context};
     ManualExecutor background;
@@ -124,18 +140,43 @@ TEST_F(FfmpegPlayerTest, playsEveryFrameInTimeAndLoopsWithoutAGap)
     auto item = itemFor(counterClip(0.5)); // 15 frames
     PlayerLooper looper(player, item);
     ASSERT_TRUE(waitForFrames(1));
-    player->setRate(1);
-    for (int k = 1; k <= 40; ++k) {
-        clockTo(k / 30.0 + 1e-4);
-        ASSERT_TRUE(waitForFrames(std::size_t(k) + 1)) << "frame " << k;
-    }
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_NEAR(shown[i].position, double(i) / 30, 1e-3) << i;
-        EXPECT_EQ(shown[i].counter, int(i % 15)) << i;
-    }
+    playFramesOfTheCounterClip(40);
     EXPECT_TRUE(ended.empty());
     EXPECT_NEAR(player->currentTime().seconds(), std::fmod(40 / 30.0, 0.5), 1e-3);
     EXPECT_EQ(player->currentItem(), item);
+}
+
+TEST_F(FfmpegPlayerTest, thePlayerOfAnAssetPreparedToPlayTakesItsFirstPictureAndPlaysOnWithNoGapOrRepeat)
+{
+    const auto asset = engine->makeAsset(counterClip(0.5)); // 15 frames, with B-frames
+    asset->prepareToPlay(QSize(320, 64), VideoGravity::resizeAspectFill);
+    EXPECT_EQ(background.runAll(), 1); // the file opened, its first picture decoded and converted ahead
+    auto& prepared = static_cast<FfmpegAsset&>(*asset);
+    EXPECT_TRUE(prepared.awaitsPlayer());
+
+    PlayerLooper looper(player, std::make_shared<PlayerItem>(asset));
+    ASSERT_TRUE(waitForFrames(1));
+    EXPECT_FALSE(prepared.awaitsPlayer()) << "the player took the prepared picture";
+    EXPECT_EQ(shown.front().size, QSize(320, 64));
+    playFramesOfTheCounterClip(20);
+}
+
+TEST_F(FfmpegPlayerTest, aPreparedFirstPictureGivesWayToASeekAndToAnotherOutput)
+{
+    const auto asset = engine->makeAsset(counterClip(0.5));
+    asset->prepareToPlay(QSize(640, 128), VideoGravity::resizeAspectFill); // not what the player will ask for
+    background.runAll();
+    player->insert(std::make_shared<PlayerItem>(asset));
+    ASSERT_TRUE(waitForFrames(1));
+    EXPECT_EQ(shown.front().counter, 0);
+    EXPECT_EQ(shown.front().size, QSize(320, 64));
+
+    // A second player of the same asset opens the file itself; one that starts later seeks there exactly.
+    shown.clear();
+    makePlayer(nullptr);
+    player->insert(std::make_shared<PlayerItem>(asset));
+    player->seek(MediaTime::fromSeconds(0.2, 600), MediaTime::zero(), MediaTime::zero());
+    ASSERT_TRUE(waitFor([&] { return !shown.empty() && shown.back().counter == 6; }));
 }
 
 TEST_F(FfmpegPlayerTest, unloopedItemEndsOnceAndPauses)
@@ -425,6 +466,23 @@ TEST_F(FfmpegPlayerSoundTest, soundFollowsTheClockAtTheRateWithItsPitch)
     EXPECT_NEAR(double(recordedFrames()), 24000, 1200);
     EXPECT_NEAR(loudest(), 0.125, 0.04); // about the tone's own level (ffmpeg's sine is at 1/8)
     EXPECT_NEAR(toneFrequency(), 440, 15); // the pitch is kept
+}
+
+TEST_F(FfmpegPlayerSoundTest, anAssetPreparedToPlayPlaysItsSoundFromTheStart)
+{
+    const auto asset = engine->makeAsset(toneClip());
+    asset->prepareToPlay(QSize(320, 64), VideoGravity::resizeAspectFill);
+    background.runAll();
+    player->insert(std::make_shared<PlayerItem>(asset));
+    ASSERT_TRUE(waitForFrames(1));
+    player->setRate(1);
+    playSoundUntil(0.6, 48000);
+    // The tone is heard from its first moment, sound read before the player existed included.
+    std::lock_guard lock(tape->mutex);
+    float openingPeak = 0;
+    for (std::size_t i = 0; i < 2 * 2400 && i < tape->samples.size(); ++i)
+        openingPeak = std::max(openingPeak, std::abs(tape->samples[i]));
+    EXPECT_NEAR(openingPeak, 0.125, 0.04);
 }
 
 TEST_F(FfmpegPlayerSoundTest, volumeScalesAndMuteSilences)

@@ -72,6 +72,20 @@ TEST_F(DesktopWindowTest, ItShowsWhatItDrawsAndDrawsOncePerBatchOfRequests)
     EXPECT_EQ(draws, before + 1);
 }
 
+TEST_F(DesktopWindowTest, ShownOrShownAgainItShowsWhatItDrewWithoutDrawingItAgain)
+{
+    int draws = 0;
+    auto window = makeShown(QColor(30, 40, 220), &draws);
+    ASSERT_TRUE(test::waitUntil([&] { return test::screenPixel({640, 400}) == QColor(30, 40, 220); }));
+    test::waitUntil([] { return false; }, 300); // lets the window system's later exposures come in
+    EXPECT_EQ(draws, 1) << "every exposure of a new window shows its one drawing";
+    window->orderOut();
+    ASSERT_TRUE(test::waitUntil([&] { return test::screenPixel({640, 400}) != QColor(30, 40, 220); }));
+    window->orderBack();
+    ASSERT_TRUE(test::waitUntil([&] { return test::screenPixel({640, 400}) == QColor(30, 40, 220); }));
+    EXPECT_EQ(draws, 1);
+}
+
 TEST_F(DesktopWindowTest, MovingTheFrameRedrawsAtTheNewPlaceAndOrderingOutHidesIt)
 {
     auto window = makeShown(QColor(200, 0, 0));
