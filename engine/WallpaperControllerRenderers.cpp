@@ -114,7 +114,7 @@ std::shared_ptr<WallpaperRenderer> WallpaperController::makeRenderer(const Scree
 
 void WallpaperController::configure(WallpaperRenderer& renderer)
 {
-    renderer.rate = static_cast<float>(playbackSpeedRaw_);
+    renderer.rate = static_cast<float>(rawValue(playbackSpeed())); // a stored value that is no speed plays at 1×
     renderer.updatePlayback();
 
     renderer.volume = static_cast<float>(volume_);
@@ -129,7 +129,7 @@ void WallpaperController::configure(WallpaperRenderer& renderer)
     renderer.pauseWhenHidden = pauseWhenHidden_;
     renderer.updatePlayback();
 
-    renderer.wantsPlayback = pauseReasons_.isEmpty();
+    renderer.wantsPlayback = !pauseReasons_;
     renderer.updatePlayback();
 }
 
@@ -176,7 +176,7 @@ void WallpaperController::applyLook(bool animated)
         scheduleRebuild();
         return;
     }
-    if (!needed || pauseReasons_.isEmpty())
+    if (!needed || !pauseReasons_)
         return;
     // Paused with the filter running: have the paused frame rendered again with the new values.
     for (const auto& [id, renderer] : renderers_) {
@@ -260,9 +260,8 @@ void WallpaperController::recoverFailedPlayers()
     for (const auto& [id, renderer] : renderers_) {
         if (!renderer->slot)
             continue;
-        const auto& player = renderer->slot->player;
-        const auto item = player->currentItem();
-        if (player->hasFailed() || (item && item->status() == media::PlayerItemStatus::failed))
+        const auto item = renderer->slot->player->currentItem();
+        if (item && item->status() == media::PlayerItemStatus::failed)
             failed = true;
     }
     if (failed)
@@ -291,13 +290,13 @@ void WallpaperController::rendererDidPlayToEnd()
 {
     if (loopPlayback_)
         return;
-    setPauseReasons(pauseReasons_.unite(reason(PauseReason::finished)));
+    setPauseReasons(pauseReasons_ | PauseReason::finished);
     applyPlaybackSettings();
 }
 
 void WallpaperController::playlistTimerFired()
 {
-    if (isActive_ && pauseReasons_.isEmpty())
+    if (isActive_ && !pauseReasons_)
         nextItem();
 }
 

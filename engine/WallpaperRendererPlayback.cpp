@@ -25,9 +25,6 @@ void WallpaperRenderer::play(std::shared_ptr<media::PlayerItem> item, bool loop,
     if (closed || !item)
         return;
     auto player = media_.makePlayer();
-    player->setAutomaticallyWaitsToMinimizeStalling(false);
-    player->setPreventsDisplaySleepDuringVideoPlayback(false);
-    player->setAllowsExternalPlayback(false);
     player->setActionAtItemEnd(loop ? media::ActionAtItemEnd::advance : media::ActionAtItemEnd::pause);
     player->setVolume(volume);
     player->setMuted(isMuted);

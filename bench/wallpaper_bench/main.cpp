@@ -4,8 +4,9 @@
 // filters standing in for the full look). Also: pictures put on the screen per second (X DAMAGE reports), resident
 // memory, the X server's processor time, the time from launch to the first picture on screen (found by reading the
 // screen back), and the program paused by its hot key: processor time, wake-ups (context switches of all its
-// threads, from /proc/<pid>/task/*/status) and pictures per second. Targets: ratio to mpv <= 0.8 for both looks,
-// resident memory <= 200 MB, first picture <= 300 ms; paused <= 1 wake-up per second and no pictures.
+// threads, from /proc/<pid>/task/*/status) and pictures per second; and the time from SIGTERM to the program's exit.
+// Targets: ratio to mpv <= 0.8 for both looks, resident memory <= 200 MB, first picture <= 300 ms; paused <= 1
+// wake-up per second and no pictures.
 // Last line: ours / mpv, neutral look.
 
 #include "DesktopTypeWindow.h"
@@ -65,6 +66,7 @@ struct Figures {
     QString label;
     bool ok = false;
     double firstPictureMs = -1;
+    double quitMs = -1; // SIGTERM to exit
     double processorPerSecond = 0;
     double serverPerSecond = 0;
     double picturesPerSecond = 0;
@@ -146,6 +148,18 @@ struct Bench : ScreenBench {
         return true;
     }
 
+    // SIGTERM, noting how long the program takes to end; true when it ended by itself with status 0.
+    static bool quit(DriftpaneProcess& program, Figures& figures)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        program.terminate();
+        if (!program.waitForExit(10000))
+            return false;
+        figures.quitMs = double(clock.nsecsElapsed()) / 1e6;
+        return program.exitedCleanly();
+    }
+
     Figures driftpane(const QString& label, const QJsonObject& settings)
     {
         Figures figures{label};
@@ -154,8 +168,7 @@ struct Bench : ScreenBench {
         if (!launch(program, figures))
             return figures;
         measure(figures, program.pid(), server, counter, measuredSeconds);
-        program.terminate();
-        figures.ok = figures.ok && program.waitForExit(10000) && program.exitedCleanly() && figures.firstPictureMs >= 0;
+        figures.ok = figures.ok && quit(program, figures) && figures.firstPictureMs >= 0;
         if (!figures.ok)
             std::fprintf(stderr, "%s: %s\n%s\n", qPrintable(label), qPrintable(program.exitDescription()),
                          qPrintable(program.errorOutput()));
@@ -210,8 +223,7 @@ struct Bench : ScreenBench {
         const bool still = pressed && watch.waitUntilStill(15000);
         letEventsRun(1000);
         measure(figures, program.pid(), server, counter, pausedSeconds);
-        program.terminate();
-        figures.ok = figures.ok && still && program.waitForExit(10000) && program.exitedCleanly();
+        figures.ok = figures.ok && still && quit(program, figures);
         waitUntilEmpty();
         return figures;
     }
@@ -265,6 +277,10 @@ int main(int argc, char** argv)
     std::printf("\nwake-ups: context switches of all threads per second (/proc/<pid>/task/*/status)\n");
     std::printf("pictures: drawings on the screen per second (DAMAGE reports on the root window)\n");
     std::printf("first picture, driftpane, median of 3 launches: %.1f ms   (target <= 300)\n", firstPicture);
+    std::printf("quitting on SIGTERM, driftpane, median of 3 runs: %.1f ms (neutral %.1f, full look %.1f, paused "
+                "%.1f)\n",
+                median({oursNeutral.quitMs, oursFull.quitMs, paused.quitMs}), oursNeutral.quitMs, oursFull.quitMs,
+                paused.quitMs);
     std::printf("peak resident memory, driftpane: %.1f MB   (target <= 200)\n", peak);
     std::printf("paused: %.4f cpu-s/s, %.2f wake-ups/s, %.2f pictures/s   (target <= 1 wake-up/s, no pictures)\n",
                 paused.processorPerSecond, paused.wakeupsPerSecond, paused.picturesPerSecond);

@@ -9,7 +9,6 @@
 #include "tests/support/VideoClips.h"
 #include "tests/support/WaitUntil.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -80,18 +79,14 @@ protected:
         return program;
     }
 
-    // SIGTERM (or another signal); the program must end by itself with status 0. Gives how long it took, in
-    // milliseconds.
-    static qint64 quit(DriftpaneProcess& program, int signal = SIGTERM)
+    // SIGTERM (or another signal); the program must end by itself with status 0. (How long quitting takes is
+    // measured by bench/wallpaper_bench.)
+    static void quit(DriftpaneProcess& program, int signal = SIGTERM)
     {
-        QElapsedTimer clock;
-        clock.start();
         program.sendSignal(signal);
         EXPECT_TRUE(program.waitForExit(20000)) << "the program did not quit";
-        const qint64 elapsed = clock.elapsed();
         EXPECT_TRUE(program.exitedCleanly())
             << program.exitDescription().toStdString() << "\n" << program.errorOutput().toStdString();
-        return elapsed;
     }
 
     PrivateDisplay display{QSize(640, 360)};

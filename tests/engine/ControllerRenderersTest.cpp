@@ -145,7 +145,7 @@ TEST(ControllerRenderers, TheEndOfANonLoopingVideoPausesEveryDisplay)
     EXPECT_EQ(h.currentPlayer(1)->rate(), 0.0f);
 
     h.controller->setLoopPlayback(true);
-    EXPECT_TRUE(h.controller->pauseReasons().isEmpty());
+    EXPECT_EQ(h.controller->pauseReasons(), PauseReasons());
     h.advance(0.2);
     EXPECT_TRUE(h.currentPlayer(1)->loopingItem()) << "rebuilt looping";
 }

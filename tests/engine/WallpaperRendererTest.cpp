@@ -331,15 +331,12 @@ TEST_F(WallpaperRendererTest, CloseTearsDownEverySlotAndClosesTheWindow)
 
 // --- play
 
-TEST_F(WallpaperRendererTest, PlaySetsUpAPlayerThatNeitherStallsNorKeepsTheDisplayAwake)
+TEST_F(WallpaperRendererTest, PlaySetsUpAPlayerWithTheRenderersSoundAndRateHiddenUntilReady)
 {
     renderer->volume = 0.6f;
     renderer->isMuted = false;
     renderer->rate = 1.5f;
     auto looping = play(0.7, true);
-    EXPECT_FALSE(looping->waitsToMinimizeStalling);
-    EXPECT_FALSE(looping->preventsDisplaySleep);
-    EXPECT_FALSE(looping->allowsExternalPlayback);
     EXPECT_EQ(looping->volume(), 0.6f);
     EXPECT_FALSE(looping->isMuted());
     EXPECT_EQ(looping->actionAtItemEnd(), media::ActionAtItemEnd::advance);
@@ -456,10 +453,16 @@ TEST_F(WallpaperRendererTest, ACrossfadeOfZeroSwitchesAtOnce)
 TEST_F(WallpaperRendererTest, ReadinessReportedAfterTheRendererIsGoneIsIgnored)
 {
     auto player = play();
+    const auto layer = renderer->slot->layer;
     player->becomeReady();
     renderer.reset();
     scheduler.runPosted();
-    SUCCEED();
+    // Nothing was revealed: the layer stays hidden, no fade runs, and the player stays stopped and empty.
+    EXPECT_EQ(layer->opacity(), 0);
+    EXPECT_FALSE(clock.isTicking());
+    EXPECT_EQ(player->rate(), 0.0f);
+    EXPECT_EQ(player->currentItem(), nullptr);
+    EXPECT_FALSE(player->hasStatusHandler());
 }
 
 TEST_F(WallpaperRendererTest, ARendererDroppedInTheMiddleOfACrossfadeStopsEveryPlayer)
