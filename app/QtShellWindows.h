@@ -11,6 +11,7 @@ class QQmlEngine;
 namespace dp {
 
 class DashboardRouter;
+class GalleryServices;
 class PresetCatalogue;
 class SystemLog;
 class UserDefaults;
@@ -30,6 +31,7 @@ public:
         VideoLibraryManager& library;
         DashboardRouter& router;
         PresetCatalogue& presets;
+        GalleryServices& gallery;
     };
 
     // The dashboard's frame, kept in the user defaults across runs.
