@@ -76,26 +76,6 @@ struct Figures {
     int threads = 0;
 };
 
-// The X server this program started (a child named Xvfb).
-qint64 serverPid()
-{
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& entry : entries) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const qsizetype nameEnd = text.lastIndexOf(')');
-        const QList<QByteArray> fields = text.mid(nameEnd + 2).split(' ');
-        if (text.contains("(Xvfb)") && fields.size() > 1 && fields.at(1).toLongLong() == getpid())
-            return pid;
-    }
-    return 0;
-}
 
 // Counts pictures while the event loop runs for `milliseconds`.
 void countFor(FrameCounter& counter, int milliseconds)
@@ -134,7 +114,7 @@ struct Bench : ScreenBench {
     Bench() : ScreenBench(screenSize) {}
 
     FrameCounter counter{display.name()};
-    qint64 server = serverPid();
+    qint64 server = xServerPid();
 
     // Starts the program on the clip, notes when its first picture shows, and lets it warm up.
     bool launch(DriftpaneProcess& program, Figures& figures)
