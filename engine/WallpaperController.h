@@ -144,6 +144,8 @@ public:
     void screenParametersChanged();
     void rendererDidFail(const QString& message);
     void rendererDidPlayToEnd();
+    // Another program's desktop hides a renderer's window: the user is told once per run which program it is.
+    void desktopDrawnOverRenderer(const QString& program);
     void playlistTimerFired();
     void scheduleTimerFired();
     void idleTimerFired();
@@ -252,6 +254,7 @@ protected:
     std::shared_ptr<media::Asset> currentAsset_;
     std::shared_ptr<EffectBox> effectBox_ = std::make_shared<EffectBox>();
     bool compositionActive_ = false;
+    bool toldOfDesktopDrawnOver_ = false;
     qint64 loadGeneration_ = 0;
     std::shared_ptr<RepeatingTimer> playlistTimer_;
     std::shared_ptr<RepeatingTimer> scheduleTimer_;

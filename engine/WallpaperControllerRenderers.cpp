@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <set>
+#include <utility>
 
 namespace dp {
 
@@ -107,6 +108,12 @@ std::shared_ptr<WallpaperRenderer> WallpaperController::makeRenderer(const Scree
         if (self)
             self->rendererDidPlayToEnd();
     };
+    renderer->onDesktopDrawnOver = [self](const QString& program) {
+        if (self)
+            self->desktopDrawnOverRenderer(program);
+    };
+    if (renderer->desktopDrawnOver)
+        desktopDrawnOverRenderer(*renderer->desktopDrawnOver);
     configure(*renderer);
     renderer->applyLook(overlayLook(), false);
     return renderer;
@@ -292,6 +299,17 @@ void WallpaperController::rendererDidPlayToEnd()
         return;
     setPauseReasons(pauseReasons_ | PauseReason::finished);
     applyPlaybackSettings();
+}
+
+void WallpaperController::desktopDrawnOverRenderer(const QString& program)
+{
+    if (std::exchange(toldOfDesktopDrawnOver_, true))
+        return;
+    const QString name = program.isEmpty() ? QStringLiteral("Another program") : program;
+    const QString text = name + QStringLiteral(" draws its own desktop over the wallpaper, so the live wallpaper "
+                                               "can't be seen. Turn off its desktop (icons) to show it.");
+    foundation_.log.write(QStringLiteral("Driftpane: ") + text);
+    setLastError(text);
 }
 
 void WallpaperController::playlistTimerFired()

@@ -150,7 +150,9 @@ void WallpaperRenderer::updatePlayback()
 {
     if (!slot)
         return;
-    const bool allowed = wantsPlayback && (isVisible || !pauseWhenHidden);
+    // Nothing of a wallpaper that another program's desktop hides can be seen: it pauses whatever
+    // pauseWhenHidden says.
+    const bool allowed = wantsPlayback && !desktopDrawnOver && (isVisible || !pauseWhenHidden);
     if (allowed) {
         if (slot->player->rate() != rate)
             slot->player->setRate(rate);

@@ -4,9 +4,10 @@
 // filters standing in for the full look). Also: pictures put on the screen per second (X DAMAGE reports), resident
 // memory, the X server's processor time, the time from launch to the first picture on screen (found by reading the
 // screen back), and the program paused by its hot key: processor time, wake-ups (context switches of all its
-// threads, from /proc/<pid>/task/*/status) and pictures per second; and the time from SIGTERM to the program's exit.
-// Targets: ratio to mpv <= 0.8 for both looks, resident memory <= 200 MB, first picture <= 300 ms; paused <= 1
-// wake-up per second and no pictures.
+// threads, from /proc/<pid>/task/*/status) and pictures per second; the time from SIGTERM to the program's exit;
+// last, the program started under pcmanfm's desktop in an openbox session (as in LXDE), which hides the wallpaper.
+// Targets: ratio to mpv <= 0.8 for both looks, resident memory <= 200 MB, first picture <= 300 ms; paused and
+// hidden <= 1 wake-up per second and no pictures.
 // Last line: ours / mpv, neutral look.
 
 #include "DesktopTypeWindow.h"
@@ -14,6 +15,7 @@
 #include "FrameCounter.h"
 #include "ProcessFigures.h"
 #include "ScreenBench.h"
+#include "tests/e2e/DesktopSession.h"
 #include "tests/e2e/DriftpaneProcess.h"
 #include "tests/support/XInput.h"
 #include "tests/e2e/ProgramHome.h"
@@ -22,6 +24,7 @@
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/ScreenProbe.h"
 #include "tests/support/VideoClips.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -207,6 +210,32 @@ struct Bench : ScreenBench {
         waitUntilEmpty();
         return figures;
     }
+
+    // The program started under pcmanfm's desktop in an openbox session: it should tell so and stay paused. Last,
+    // as the window manager leaves its marks on the screen.
+    Figures underDesktopIcons()
+    {
+        Figures figures{QStringLiteral("driftpane under icons")};
+        WindowManager manager(display.name(), bus.address());
+        DesktopIcons icons(display.name(), bus.address());
+        if (!manager.start() || !manager.waitUntilManaging(10000) || !icons.start() || !icons.waitForDesktop(10000)) {
+            std::fprintf(stderr, "under icons: openbox or pcmanfm could not be started\n");
+            return figures;
+        }
+        ProgramHome home;
+        DriftpaneProcess program(home, surroundings());
+        if (!program.start({clip}))
+            return figures;
+        const bool told = waitUntil(
+            [&] { return program.errorOutput().contains(QStringLiteral("draws its own desktop")); },
+            firstPictureTimeoutMs);
+        countFor(counter, warmUpMs);
+        measure(figures, program.pid(), server, counter, pausedSeconds);
+        figures.ok = figures.ok && told && quit(program, figures);
+        icons.stop();
+        manager.stop();
+        return figures;
+    }
 };
 
 void print(const Figures& f)
@@ -243,10 +272,11 @@ int main(int argc, char** argv)
     const Figures mpvFull = bench.mpv(QStringLiteral("mpv full look"), mpvFullLook);
     Figures playing{QStringLiteral("driftpane playing"), true}; // the paused run's first seconds
     const Figures paused = bench.pausedDriftpane(playing);
+    const Figures underIcons = bench.underDesktopIcons();
 
     std::printf("\n%-22s %8s %9s %8s %8s %8s %8s %9s %4s\n", "", "cpu-s/s", "pictures", "wakeups", "RSS MB",
                 "peak MB", "Xvfb c/s", "first ms", "thr");
-    for (const Figures& f : {oursNeutral, mpvNeutral, oursFull, mpvFull, playing, paused})
+    for (const Figures& f : {oursNeutral, mpvNeutral, oursFull, mpvFull, playing, paused, underIcons})
         print(f);
 
     const double neutralRatio = oursNeutral.processorPerSecond / mpvNeutral.processorPerSecond;
@@ -264,9 +294,11 @@ int main(int argc, char** argv)
     std::printf("peak resident memory, driftpane: %.1f MB   (target <= 200)\n", peak);
     std::printf("paused: %.4f cpu-s/s, %.2f wake-ups/s, %.2f pictures/s   (target <= 1 wake-up/s, no pictures)\n",
                 paused.processorPerSecond, paused.wakeupsPerSecond, paused.picturesPerSecond);
+    std::printf("under another program's desktop: %.4f cpu-s/s, %.2f wake-ups/s   (target <= 1 wake-up/s)\n",
+                underIcons.processorPerSecond, underIcons.wakeupsPerSecond);
     std::printf("full look ratio to mpv: %.2f   (target <= 0.8)\n", fullRatio);
     std::printf("neutral look ratio to mpv: %.2f   (target <= 0.8)\n", neutralRatio);
-    const bool allRan = oursNeutral.ok && mpvNeutral.ok && oursFull.ok && mpvFull.ok && paused.ok;
+    const bool allRan = oursNeutral.ok && mpvNeutral.ok && oursFull.ok && mpvFull.ok && paused.ok && underIcons.ok;
     if (!allRan)
         std::printf("some runs failed (marked above)\n");
     std::printf("ratio: %.2f\n", neutralRatio);
