@@ -103,14 +103,18 @@ Item {
                         Component.onCompleted: grid.cardHeight = implicitHeight
                     }
 
+                    // The grid's change follows the chips' spring (response 0.28 s, damping fraction 0.825): it
+                    // settles in about 0.3 s. Eased animations rather than spring animations, which a view's
+                    // transitions can't take over when another change comes before they end (the cards they
+                    // were moving would stay where they were).
                     add: Transition {
-                        Spring { property: "opacity"; from: 0; to: 1; response: 0.28; dampingFraction: 0.825 }
+                        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic }
                     }
                     remove: Transition {
-                        Spring { property: "opacity"; to: 0; response: 0.28; dampingFraction: 0.825 }
+                        NumberAnimation { property: "opacity"; to: 0; duration: 300; easing.type: Easing.OutCubic }
                     }
                     displaced: Transition {
-                        Spring { properties: "x,y"; response: 0.28; dampingFraction: 0.825 }
+                        NumberAnimation { properties: "x,y"; duration: 300; easing.type: Easing.OutCubic }
                     }
                 }
             }

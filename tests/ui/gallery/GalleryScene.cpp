@@ -33,12 +33,16 @@ void GalleryScene::makePosters()
 {
     // A poster is a load of the video's properties, then a frame made from it, each handing its result to the
     // main thread.
-    for (int round = 0; round < 50; ++round) {
-        const int ran = mediaWork.runAll() + posterWork.runAll();
-        waitUntil([] { return false; }, 20);
-        if (ran == 0 && mediaWork.pendingCount() == 0 && posterWork.pendingCount() == 0)
-            break;
-    }
+    int present = 0;
+    for (const LivePreset& preset : fakes.fixture.presets.presets())
+        present += gallery->videoPath(preset).has_value();
+    waitUntil(
+        [&] {
+            mediaWork.runAll();
+            posterWork.runAll();
+            return thumbnails.cachedCount() >= present;
+        },
+        30000);
 }
 
 void GalleryScene::advance(double seconds)

@@ -15,13 +15,13 @@
 
 namespace dp::test {
 
-// The Live Wallpapers page in a real window, as wide as the dashboard's page area, over the engine objects of
-// DashboardFakes (the wallpaper plays on fake media), with previews and posters of the bundle's preset videos on
+// The Live Wallpapers page in a real window, as wide as the dashboard's page area and tall enough to show the
+// grid's second row, over the engine objects of DashboardFakes (the wallpaper plays on fake media), with previews and posters of the bundle's preset videos on
 // the real FFmpeg player. The preview clock, the posters' work and the gallery's timers (the fakes' manual
 // scheduler) move only when the test says. A bundle of the test's own may leave presets out.
 class GalleryScene {
 public:
-    static constexpr QSize pageSize{850, 700};
+    static constexpr QSize pageSize{850, 800};
 
     // With the bundle's presets, less those named in `missing`.
     explicit GalleryScene(const QStringList& missing = {});
@@ -31,7 +31,7 @@ public:
 
     // Lets `seconds` pass on the gallery's scheduler, and on the preview clock.
     void advance(double seconds);
-    // Makes every poster asked for so far.
+    // Makes the posters of every preset whose video is there.
     void makePosters();
 
     DashboardFakes fakes;
