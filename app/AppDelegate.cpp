@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/AboutPanel.h"
 #include "app/DashboardRouter.h"
 #include "app/HotKeyManager.h"
 #include "app/LegacyCleanup.h"
@@ -290,7 +291,7 @@ void AppDelegate::chooseVideos()
 
 void AppDelegate::showAbout()
 {
-    emit aboutRequested();
+    showAboutPanel();
 }
 
 } // namespace dp

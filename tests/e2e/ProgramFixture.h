@@ -42,18 +42,14 @@ inline QString movingClip()
     return clipPath(spec);
 }
 
-// SIGTERM (or another signal); the program must end by itself with status 0. Gives how long it took, in
-// milliseconds.
-inline qint64 quitProgram(DriftpaneProcess& program, int signal = SIGTERM)
+// SIGTERM (or another signal); the program must end by itself with status 0. (How long quitting takes is measured
+// by bench/wallpaper_bench.)
+inline void quitProgram(DriftpaneProcess& program, int signal = SIGTERM)
 {
-    QElapsedTimer clock;
-    clock.start();
     program.sendSignal(signal);
     EXPECT_TRUE(program.waitForExit(20000)) << "the program did not quit";
-    const qint64 elapsed = clock.elapsed();
     EXPECT_TRUE(program.exitedCleanly())
         << program.exitDescription().toStdString() << "\n" << program.errorOutput().toStdString();
-    return elapsed;
 }
 
 // A screen of the test's own (16:9, like the clips) with a probe reading it back, and a private bus standing in
@@ -93,7 +89,7 @@ protected:
         return program;
     }
 
-    static qint64 quit(DriftpaneProcess& program, int signal = SIGTERM) { return quitProgram(program, signal); }
+    static void quit(DriftpaneProcess& program, int signal = SIGTERM) { quitProgram(program, signal); }
 
     PrivateDisplay display{QSize(640, 360)};
     ScreenProbe probe{display.name()};
