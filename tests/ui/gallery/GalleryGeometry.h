@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 namespace dp::test::gallery {
 
@@ -20,9 +21,37 @@ inline QPoint chipRowPoint()
 {
     return QPoint(24 + 5, chipTop + chipHeight / 2);
 }
+// The "Cars" chip, the third, in the interface font of the test machines (the screen tests find the chips by
+// their fill instead).
+inline QPoint carsChipPoint()
+{
+    return QPoint(235, chipTop + chipHeight / 2);
+}
 inline QColor selectedChipFill()
 {
     return QColor(255, 255, 255);
+}
+
+// The hero's right arrow, and its "Details" button (after "Set as Wallpaper", whose width is the same for
+// every preset).
+inline QPoint heroRightArrow()
+{
+    return QPoint(pageWidth - 14 - 18, 210);
+}
+inline QPoint heroDetails()
+{
+    return QPoint(280, 371);
+}
+
+// The detail sheet, 480 × 560, centred in a window of `window`: its close button, 14 from its top and right.
+inline QRect sheetRect(QSize window)
+{
+    return QRect((window.width() - 480) / 2, (window.height() - 560) / 2, 480, 560);
+}
+inline QPoint sheetCloseButton(QSize window)
+{
+    const QRect sheet = sheetRect(window);
+    return QPoint(sheet.right() - 14 - 15, sheet.top() + 14 + 15);
 }
 
 // The grid, 20 below the chips: three columns of 258, 14 apart, from 24; each card a 140-high picture over its

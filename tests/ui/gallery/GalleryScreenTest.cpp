@@ -24,12 +24,12 @@ const int aboveChipLabels = chipTop + 4; // the chips' fill only, between their 
 const QPoint pointerAway(845, 795); // below the last card of the short second row
 const QRect heroPicture(0, 0, pageWidth, heroHeight);
 const QPoint leftArrow(32, 210);
-const QPoint rightArrow(818, 210);
-const QPoint heroDetails(280, 371);
-const QRect sheet(185, 120, 480, 560); // centred in the 850 × 800 window
+const QPoint rightArrow = heroRightArrow();
+const QPoint heroDetailsButton = heroDetails();
+const QRect sheet = sheetRect(GalleryScene::pageSize);
 const QPoint sheetSetButton(sheet.left() + 30, sheet.top() + 467);
 const QPoint sheetTurnOffButton(sheet.left() + 30, sheet.top() + 517);
-const QPoint sheetClose(sheet.right() - 14 - 15, sheet.top() + 14 + 15);
+const QPoint sheetClose = sheetCloseButton(GalleryScene::pageSize);
 
 // A point of the white capsule of "Set Wallpaper" on a card's veil, left of its symbol.
 QPoint veilButton(QRect media)
@@ -351,7 +351,7 @@ TEST_F(GalleryScreen, ClicksOnACardPlayItAndItsInfoButtonOpensTheSheetWithoutPla
 TEST_F(GalleryScreen, TheSheetsButtonsFollowTheWallpaperAndEveryWayOfClosingItWorks)
 {
     // Nothing plays: one button.
-    g.scene.click(heroDetails);
+    g.scene.click(heroDetailsButton);
     ASSERT_TRUE(waitForSheet(true));
     EXPECT_FALSE(turnOffShown(settled()));
     // A wallpaper starts elsewhere: Turn Off appears while the sheet is open, and goes when it stops.
@@ -368,14 +368,14 @@ TEST_F(GalleryScreen, TheSheetsButtonsFollowTheWallpaperAndEveryWayOfClosingItWo
     EXPECT_TRUE(waitForWideDot(1));
 
     // "Set as Desktop Wallpaper" plays the preset shown and closes.
-    g.scene.click(heroDetails);
+    g.scene.click(heroDetailsButton);
     ASSERT_TRUE(waitForSheet(true));
     g.scene.click(sheetSetButton);
     EXPECT_TRUE(waitForSheet(false));
     EXPECT_TRUE(waitForWallpaper(presetPath(QStringLiteral("Anime Gaze"))));
 
     // "Turn Off Live Wallpaper" turns it off and closes.
-    g.scene.click(heroDetails);
+    g.scene.click(heroDetailsButton);
     ASSERT_TRUE(waitForSheet(true));
     ASSERT_TRUE(waitForTurnOff(true));
     g.scene.click(sheetTurnOffButton);
