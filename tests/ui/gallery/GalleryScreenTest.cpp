@@ -2,9 +2,9 @@
 // the featured presets and moves on every 8 s of the gallery's clock or at an arrow; the chips filter the grid; a
 // card shows its category's placeholder until its poster is made, and under a resting pointer its veil and then its
 // moving preview; clicks play or open the detail sheet, whose buttons follow the wallpaper and which closes without
-// holding up the page; and everything rests while the window can't be seen or the screen is locked. Read by pixels,
-// driven by the pointer and keys through the X server; the gallery's timers and the previews' clock move only when
-// the test says.
+// holding up the page; and everything rests while the window can't be seen, the screen is locked or the display
+// sleeps. Read by pixels, driven by the pointer and keys through the X server; the gallery's timers and the
+// previews' clock move only when the test says.
 #include "tests/support/WaitUntil.h"
 #include "tests/ui/gallery/GalleryGeometry.h"
 #include "tests/ui/gallery/GalleryScene.h"
@@ -386,7 +386,7 @@ TEST_F(GalleryScreen, TheSheetsButtonsFollowTheWallpaperAndEveryWayOfClosingItWo
     }));
 }
 
-TEST_F(GalleryScreen, PreviewsAndTheHeroRestWhileTheWindowIsHiddenOrTheScreenLocked)
+TEST_F(GalleryScreen, PreviewsAndTheHeroRestWhileTheWindowIsHiddenTheScreenLockedOrTheDisplayAsleep)
 {
     const struct {
         const char* what;
@@ -402,6 +402,8 @@ TEST_F(GalleryScreen, PreviewsAndTheHeroRestWhileTheWindowIsHiddenOrTheScreenLoc
          false},
         {"screen locked", [](GalleryScene& s) { s.fakes.fixture.events.handlers.screenLocked(); },
          [](GalleryScene& s) { s.fakes.fixture.events.handlers.screenUnlocked(); }, true},
+        {"display asleep", [](GalleryScene& s) { s.fakes.fixture.events.handlers.displaySlept(); },
+         [](GalleryScene& s) { s.fakes.fixture.events.handlers.displayWoke(); }, true},
     };
     int dot = 0;
     for (const auto& c : cases) {
