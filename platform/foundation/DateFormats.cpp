@@ -44,6 +44,8 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormat(const icu::Locale& locale, con
 struct DateFormats::Formatters {
     std::unique_ptr<icu::SimpleDateFormat> time;
     std::unique_ptr<icu::SimpleDateFormat> date;
+    // The short time style, in UTC: an hour of a day without a date has no daylight-saving gaps.
+    std::unique_ptr<icu::DateFormat> shortTime;
     QString amSymbol;
     QString pmSymbol;
 };
@@ -54,6 +56,9 @@ DateFormats::DateFormats(const QByteArray& locale, const QByteArray& timeZone)
     const icu::Locale chosen = locale.isEmpty() ? icu::Locale::getDefault() : icu::Locale(locale.constData());
     formatters_->time = makeFormat(chosen, "jmm", timeZone);
     formatters_->date = makeFormat(chosen, "EEEEdMMMM", timeZone);
+    formatters_->shortTime.reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, chosen));
+    if (formatters_->shortTime)
+        formatters_->shortTime->setTimeZone(*icu::TimeZone::getGMT());
     if (formatters_->time) {
         int count = 0;
         const icu::UnicodeString* symbols = formatters_->time->getDateFormatSymbols()->getAmPmStrings(count);
@@ -97,6 +102,15 @@ QString DateFormats::clockDate(Date date) const
         return {};
     icu::UnicodeString text;
     formatters_->date->format(toUDate(date), text);
+    return toQString(text);
+}
+
+QString DateFormats::hourStart(int hour) const
+{
+    if (!formatters_->shortTime)
+        return {};
+    icu::UnicodeString text;
+    formatters_->shortTime->format(hour * 3600.0 * 1000.0, text);
     return toQString(text);
 }
 

@@ -26,6 +26,9 @@ public:
     QString clockTime(Date date) const;
     // The date, e.g. "Tuesday 9 January" or "Tuesday, January 9".
     QString clockDate(Date date) const;
+    // The start of an hour of the day (0…23) in the locale's short time style, e.g. "9:00 AM" or "09:00"; empty
+    // when the locale gives no format.
+    QString hourStart(int hour) const;
 
     // A time text without every occurrence of the AM symbol, then of the PM symbol (an empty symbol removes
     // nothing), trimmed of blanks at both ends.

@@ -4,6 +4,7 @@
 #include "app/ControllerHotKeyTarget.h"
 #include "app/DashboardRouter.h"
 #include "app/HotKeyManager.h"
+#include "app/LaunchAtLoginManager.h"
 #include "app/LegacyCleanup.h"
 #include "app/ShellWindow.h"
 #include "app/StatusBarController.h"
@@ -82,6 +83,7 @@ class FakeAppServices final : public AppServices {
 public:
     ControllerFixture fixture;
     FakeGlobalHotKeys globalHotKeys;
+    FakeLoginItem loginItem;
     FakeShellWindows shellWindows;
     FakeOtherWindows others;
     bool launchedAsLoginItem = false;
@@ -135,6 +137,7 @@ public:
         }
         return *hotKeys_;
     }
+    LaunchAtLoginManager& launchAtLogin() override { return launchAtLogin_; }
     ShellWindows& windows() override { return shellWindows; }
     OtherWindows& otherWindows() override { return others; }
     bool wasLaunchedAsLoginItem() const override { return launchedAsLoginItem; }
@@ -146,6 +149,7 @@ private:
     std::unique_ptr<ControllerHotKeyTarget> target_;
     std::unique_ptr<HotKeyManager> hotKeys_;
     std::unique_ptr<StatusBarController> statusBar_;
+    LaunchAtLoginManager launchAtLogin_{loginItem, fixture.fakes.log};
 };
 
 } // namespace dp::test

@@ -1,6 +1,7 @@
 #include "tests/e2e/PageTour.h"
 
 #include "tests/ui/gallery/GalleryGeometry.h"
+#include "tests/ui/settings/SettingsGeometry.h"
 #include "tests/ui/support/DashboardGeometry.h"
 
 namespace dp::test {
@@ -26,6 +27,14 @@ std::vector<TourStop> dashboardTour()
             tour.push_back({QStringLiteral("Live Wallpapers: details"), page + gallery::heroDetails(), hero});
             tour.push_back({QStringLiteral("Live Wallpapers: details closed"),
                             gallery::sheetCloseButton(rootView), hero});
+        }
+        if (sections[row] == QStringLiteral("Settings")) {
+            // The page opens on General, so the tabs are visited from the second on and General last.
+            const QString tabs[] = {QStringLiteral("General"), QStringLiteral("Playback"), QStringLiteral("Look"),
+                                    QStringLiteral("Automation"), QStringLiteral("About")};
+            for (int tab : {1, 2, 3, 4, 0})
+                tour.push_back({QStringLiteral("Settings: ") + tabs[tab],
+                                QPoint(dashboard::sidebarWidth, 0) + settingsLayout::tab(tab), QRect()});
         }
     }
     return tour;

@@ -2,6 +2,7 @@ import QtQuick
 import Driftpane.Controls
 import Driftpane.Dashboard
 import Driftpane.Gallery
+import Driftpane.Settings
 
 // The dashboard window's content: the sidebar, always 230 wide, and beside it the page of the router's section.
 // A page is built afresh each time its section is chosen (so it starts from its initial state) and fades in over
@@ -40,7 +41,7 @@ Rectangle {
     Component { id: libraryPage; EmptyPage {} }
     Component { id: recentsPage; EmptyPage {} }
     Component { id: favoritesPage; EmptyPage {} }
-    Component { id: settingsPage; EmptyPage {} }
+    Component { id: settingsPage; PreferencesView { controller: root.controller; shell: root.shell } }
 
     function pageFor(sectionTitle) {
         switch (sectionTitle) {
