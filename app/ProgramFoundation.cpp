@@ -1,6 +1,13 @@
 #include "app/ProgramFoundation.h"
 
+#include <QThreadPool>
+
 namespace dp {
+
+ProgramFoundation::~ProgramFoundation()
+{
+    QThreadPool::globalInstance()->waitForDone();
+}
 
 ProgramFoundation::ProgramFoundation(QObject* mainThreadContext, const QString& executableDirectory)
     : scheduler_(mainThreadContext), locations_(Locations::fromEnvironment(executableDirectory)),

@@ -12,6 +12,9 @@ namespace dp {
 class ProgramFoundation {
 public:
     ProgramFoundation(QObject* mainThreadContext, const QString& executableDirectory);
+    // Waits for the work still running on the worker pool (a poster being made as the program quits), which
+    // hands its results to the scheduler, before the scheduler goes.
+    ~ProgramFoundation();
 
     Foundation foundation();
     // Waits for the worker pool's work under way and drops the rest (see ThreadPoolExecutor::shutDown).

@@ -13,6 +13,7 @@
 #include "engine/WallpaperController.h"
 #include "library/PresetLibrary.h"
 #include "library/VideoLibraryManager.h"
+#include "library/VideoThumbnails.h"
 #include "platform/compositor/AnimationClock.h"
 #include "platform/desktop/GSettingsDesktopPictures.h"
 #include "platform/desktop/XdgAutostartLoginItem.h"
@@ -25,6 +26,7 @@
 #include "platform/x11/X11OtherWindows.h"
 #include "platform/x11/XcbGlobalHotKeys.h"
 #include "ui/controls/PresetCatalogue.h"
+#include "ui/gallery/GalleryServices.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -195,10 +197,29 @@ ShellWindows& ProgramServices::windows()
     if (!windows_) {
         Foundation f = foundation();
         presetCatalogue_ = std::make_unique<PresetCatalogue>(presets(), f.locations.bundleDirectory());
-        windows_ = std::make_unique<QtShellWindows>(
-            QtShellWindows::Services{f.defaults, f.log, controller(), library(), router(), *presetCatalogue_});
+        windows_ = std::make_unique<QtShellWindows>(QtShellWindows::Services{
+            f.defaults, f.log, controller(), library(), router(), *presetCatalogue_, gallery()});
     }
     return *windows_;
+}
+
+VideoThumbnails& ProgramServices::thumbnails()
+{
+    if (!thumbnails_) {
+        Foundation f = foundation();
+        thumbnails_ = std::make_unique<VideoThumbnails>(media(), f.scheduler, f.background);
+    }
+    return *thumbnails_;
+}
+
+GalleryServices& ProgramServices::gallery()
+{
+    if (!gallery_) {
+        Foundation f = foundation();
+        gallery_ = std::make_unique<GalleryServices>(
+            GalleryServices::Parts{presets(), f.locations, media(), thumbnails(), f.scheduler, systemMonitor()});
+    }
+    return *gallery_;
 }
 
 OtherWindows& ProgramServices::otherWindows()

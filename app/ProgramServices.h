@@ -26,6 +26,8 @@ class X11Screens;
 class XScreenSaverEvents;
 class XScreenSaverIdleTime;
 class XcbGlobalHotKeys;
+class GalleryServices;
+class VideoThumbnails;
 class XdgAutostartLoginItem;
 namespace media {
 class MediaEngine;
@@ -60,6 +62,8 @@ private:
     media::MediaEngine& media();
     SystemMonitor& systemMonitor();
     OriginalWallpaperStore& wallpaperStore();
+    VideoThumbnails& thumbnails();
+    GalleryServices& gallery();
 
     QStringList arguments_;
     ProgramFoundation base_;
@@ -86,6 +90,8 @@ private:
     std::unique_ptr<LaunchAtLoginManager> launchAtLogin_;
     std::unique_ptr<StatusBarController> statusBar_;
     std::unique_ptr<PresetCatalogue> presetCatalogue_;
+    std::unique_ptr<VideoThumbnails> thumbnails_;
+    std::unique_ptr<GalleryServices> gallery_;
     std::unique_ptr<QtShellWindows> windows_;
     std::unique_ptr<X11OtherWindows> otherWindows_;
 };

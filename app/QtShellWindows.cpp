@@ -10,6 +10,7 @@
 #include "ui/QmlModules.h"
 #include "ui/controls/PresetCatalogue.h"
 #include "ui/controls/ShellActions.h"
+#include "ui/gallery/GalleryServices.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -181,6 +182,7 @@ ShellWindow* QtShellWindows::makeDashboard(const ShellHooks& hooks)
         {QStringLiteral("router"), QVariant::fromValue(static_cast<QObject*>(&services_.router))},
         {QStringLiteral("presets"), QVariant::fromValue(static_cast<QObject*>(&services_.presets))},
         {QStringLiteral("shell"), QVariant::fromValue(static_cast<QObject*>(hooks.actions))},
+        {QStringLiteral("gallery"), QVariant::fromValue(static_cast<QObject*>(&services_.gallery))},
     };
     auto* view = new QQuickView(&engine(), nullptr);
     auto* window = new QuickShellWindow(view, dashboardSource, properties, services_.log);

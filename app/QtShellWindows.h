@@ -12,6 +12,7 @@ class QQmlEngine;
 namespace dp {
 
 class DashboardRouter;
+class GalleryServices;
 class PresetCatalogue;
 class SystemLog;
 class UserDefaults;
@@ -31,6 +32,7 @@ public:
         VideoLibraryManager& library;
         DashboardRouter& router;
         PresetCatalogue& presets;
+        GalleryServices& gallery;
     };
 
     // The dashboard's frame, kept in the user defaults across runs.

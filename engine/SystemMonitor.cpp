@@ -135,6 +135,7 @@ void SystemMonitor::changed(bool resumed)
         onChange();
     if (resumed && onResume)
         onResume();
+    emit screenStateChanged();
 }
 
 } // namespace dp

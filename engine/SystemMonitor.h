@@ -59,6 +59,11 @@ public:
     // True exactly when the providing power source is battery power.
     bool isOnBatteryPower() const;
 
+signals:
+    // A lock, display sleep or session change was reported (perhaps a flag that already had that value), after
+    // onChange and onResume ran.
+    void screenStateChanged();
+
 private:
     void changed(bool resumed);
 

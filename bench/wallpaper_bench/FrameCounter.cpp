@@ -102,9 +102,20 @@ void FrameCounter::collect()
         return;
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
         if ((event->response_type & 0x7f) == firstEvent_) {
-            // DamageNotify: type, level, sequence, drawable, damage, then the server time.
+            // DamageNotify: type, level, sequence, drawable, damage, the server time, then the rectangle.
+            const char* bytes = reinterpret_cast<const char*>(event);
             quint32 time = 0;
-            std::memcpy(&time, reinterpret_cast<const char*>(event) + 12, sizeof time);
+            std::memcpy(&time, bytes + 12, sizeof time);
+            qint16 x = 0, y = 0;
+            quint16 width = 0, height = 0;
+            std::memcpy(&x, bytes + 16, sizeof x);
+            std::memcpy(&y, bytes + 18, sizeof y);
+            std::memcpy(&width, bytes + 20, sizeof width);
+            std::memcpy(&height, bytes + 22, sizeof height);
+            if (!area_.isNull() && !area_.intersects(QRect(x, y, width, height))) {
+                std::free(event);
+                continue;
+            }
             ++reports_;
             if (!seenAny_ || time - lastTime_ > 4)
                 ++pictures_;

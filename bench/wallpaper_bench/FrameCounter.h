@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 struct xcb_connection_t;
@@ -19,6 +20,8 @@ public:
     FrameCounter& operator=(const FrameCounter&) = delete;
 
     bool isWatching() const { return damage_ != 0; }
+    // Counts only the drawing that reaches into `area` (in the watched window's coordinates); all by default.
+    void setArea(QRect area) { area_ = area; }
     // Reads the reports that have arrived; call it now and then (every 100 ms or so) while counting.
     void collect();
     // Forgets what was counted so far (after collecting what had arrived).
@@ -34,6 +37,7 @@ private:
     xcb_connection_t* connection_ = nullptr;
     quint8 firstEvent_ = 0;
     quint32 damage_ = 0;
+    QRect area_;
     quint32 lastTime_ = 0;
     bool seenAny_ = false;
     int pictures_ = 0;

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <vector>
 
 namespace dp::test {
 
-// One stop of a tour of the dashboard: what a person clicks (in the root view's coordinates) to get there.
+// One stop of a tour of the dashboard: what a person clicks (in the root view's coordinates) to get there, and
+// the part of the view that keeps moving there by design (a playing preview), left out when waiting for the page
+// to settle.
 struct TourStop {
     QString name;
     QPoint click;
+    QRect moving;
 };
 
 // Every page and tab of the dashboard, in an order a person could click through them: each sidebar row, and after

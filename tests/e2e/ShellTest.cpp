@@ -3,8 +3,31 @@
 #include "tests/e2e/ShellFixture.h"
 #include "tests/e2e/PageTour.h"
 
+#include <QPainter>
+
 namespace dp::test {
 namespace {
+
+// Waits until the dashboard in `content` shows the same picture a gap apart and a second later, leaving out
+// `moving` (in its coordinates).
+bool waitUntilSettled(const ScreenProbe& probe, QRect content, QRect moving)
+{
+    const auto picture = [&] {
+        QImage image = probe.grab(content);
+        QPainter(&image).fillRect(moving, Qt::black);
+        return image;
+    };
+    return waitUntil(
+        [&] {
+            const QImage first = picture();
+            letEventsRun(ScreenWatch::gapMs);
+            if (picture() != first)
+                return false;
+            letEventsRun(1000);
+            return picture() == first;
+        },
+        changeTimeoutMs);
+}
 
 TEST_F(ShellTest, aLoginLaunchAfterTheIntroductionOpensNoWindowAndASecondLaunchBringsTheDashboard)
 {
@@ -82,7 +105,7 @@ TEST_F(ShellTest, visitingEveryPageLeavesTheSettingsFileAsItWas)
         const QImage shown = bigProbe.grab(content);
         ASSERT_TRUE(click(bigDisplay.name(), content.topLeft() + stop.click));
         waitUntil([&] { return bigProbe.grab(content) != shown; }, 3000);
-        ASSERT_TRUE(bigScreen.waitUntilStill(changeTimeoutMs));
+        ASSERT_TRUE(waitUntilSettled(bigProbe, content, stop.moving));
         EXPECT_EQ(settingsFile(home), before);
     }
     EXPECT_TRUE(program->isRunning());

@@ -18,6 +18,10 @@ inline constexpr double gridColumnMaximumWidth = 260;
 inline constexpr double gridColumnSpacing = 16;
 inline constexpr double gridRowSpacing = 18;
 
+// The columns of an adaptive grid `availableWidth` wide: the largest count n ≥ 1 with n × minimum + (n − 1) ×
+// spacing ≤ the width, each (width − (n − 1) × spacing) / n wide, but at most `maximum`.
+GridColumns adaptiveGridColumns(double availableWidth, double minimum, double maximum, double spacing);
+
 // The columns for a grid `availableWidth` wide: the largest count n ≥ 1 with n × 190 + (n − 1) × 16 ≤ the width,
 // each (width − (n − 1) × 16) / n wide, but at most 260.
 GridColumns dashboardGridColumns(double availableWidth);

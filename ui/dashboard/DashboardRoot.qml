@@ -1,6 +1,7 @@
 import QtQuick
 import Driftpane.Controls
 import Driftpane.Dashboard
+import Driftpane.Gallery
 import Driftpane.Settings
 
 // The dashboard window's content: the sidebar, always 230 wide, and beside it the page of the router's section.
@@ -17,6 +18,7 @@ Rectangle {
     required property DashboardRouter router
     required property PresetCatalogue presets
     required property ShellActions shell
+    required property GalleryServices gallery
 
     color: Theme.background
 
@@ -32,7 +34,10 @@ Rectangle {
 
     // The pages of the six sections. A section whose page isn't there yet shows an empty page.
     Component { id: nowPlayingPage; EmptyPage {} }
-    Component { id: liveWallpapersPage; EmptyPage {} }
+    Component {
+        id: liveWallpapersPage
+        PresetsView { controller: root.controller; router: root.router; gallery: root.gallery }
+    }
     Component { id: libraryPage; EmptyPage {} }
     Component { id: recentsPage; EmptyPage {} }
     Component { id: favoritesPage; EmptyPage {} }

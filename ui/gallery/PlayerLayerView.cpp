@@ -2,6 +2,8 @@
 
 #include "platform/media/FrameGeometry.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGRectangleNode>
@@ -59,6 +61,29 @@ public:
     std::shared_ptr<const media::VideoFrame> shown;
 };
 
+// The rounded view's node: one picture of the item's pixel size, the black and the frame cut to the rounded
+// rectangle, made again for every frame (and size).
+class RoundedPictureNode final : public QSGNode {
+public:
+    explicit RoundedPictureNode(QQuickWindow& window) : image(window.createImageNode())
+    {
+        image->setOwnsTexture(false);
+        image->setFiltering(QSGTexture::Nearest);
+        appendChildNode(image);
+    }
+    ~RoundedPictureNode() override
+    {
+        removeChildNode(image);
+        delete image;
+    }
+
+    QSGImageNode* image;
+    std::unique_ptr<QSGTexture> texture;
+    std::shared_ptr<const media::VideoFrame> shown;
+    QSize size;
+    qreal radius = 0;
+};
+
 } // namespace
 
 PlayerLayerView::PlayerLayerView(QQuickItem* parent) : QQuickItem(parent)
@@ -95,6 +120,15 @@ void PlayerLayerView::setGravity(Gravity gravity)
     tellOutputSize();
     update();
     emit gravityChanged();
+}
+
+void PlayerLayerView::setRadius(qreal radius)
+{
+    if (radius == radius_)
+        return;
+    radius_ = radius;
+    update();
+    emit radiusChanged();
 }
 
 void PlayerLayerView::takeFrame()
@@ -138,6 +172,10 @@ QSGNode* PlayerLayerView::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
 {
     const QSize pixels = pixelSize();
     const bool showsFrame = frame_ && !frame_->image.isNull() && !pixels.isEmpty();
+    if (radius_ > 0 || dynamic_cast<RoundedPictureNode*>(oldNode))
+        oldNode = updateRoundedNode(oldNode, pixels, showsFrame);
+    if (radius_ > 0)
+        return oldNode;
     auto* node = static_cast<PictureNode*>(oldNode);
     if (node && showsFrame && !node->image) {
         delete node;
@@ -161,6 +199,55 @@ QSGNode* PlayerLayerView::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
     node->image->setSourceRect(QRectF(plan.sourceCrop));
     node->image->setFiltering(plan.sourceCrop.size() == plan.placement.size() ? QSGTexture::Nearest
                                                                               : QSGTexture::Linear);
+    return node;
+}
+
+QSGNode* PlayerLayerView::updateRoundedNode(QSGNode* oldNode, QSize pixels, bool showsFrame)
+{
+    auto* node = dynamic_cast<RoundedPictureNode*>(oldNode);
+    if (radius_ <= 0 || pixels.isEmpty()) {
+        delete oldNode; // a plain view again, or nothing to draw
+        return nullptr;
+    }
+    if (!node) {
+        delete oldNode;
+        node = new RoundedPictureNode(*window());
+    }
+    const std::shared_ptr<const media::VideoFrame> frame = showsFrame ? frame_ : nullptr;
+    if (!node->texture || frame != node->shown || pixels != node->size || radius_ != node->radius) {
+        const qreal ratio = window()->effectiveDevicePixelRatio();
+        QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(pixels)), radius_ * ratio, radius_ * ratio);
+        painter.fillPath(rounded, Qt::black);
+        if (frame) {
+            const media::FramePlan plan =
+                media::planFrame(frame->image.size(), QTransform(), pixels, media::VideoGravity(gravity_));
+            // The frame's crop laid onto its placement, as a brush filling the rounded rectangle.
+            QBrush brush(frame->image);
+            const QRectF crop(plan.sourceCrop);
+            const QRectF place(plan.placement);
+            brush.setTransform(QTransform::fromTranslate(-crop.x(), -crop.y()) *
+                               QTransform::fromScale(place.width() / crop.width(), place.height() / crop.height()) *
+                               QTransform::fromTranslate(place.x(), place.y()));
+            QPainterPath shown;
+            shown.addRect(place);
+            painter.fillPath(rounded.intersected(shown), brush);
+        }
+        painter.end();
+        std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(picture));
+        node->image->setTexture(texture.get());
+        node->texture = std::move(texture);
+        node->shown = frame;
+        node->size = pixels;
+        node->radius = radius_;
+    }
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    node->image->setRect(QRectF(QPointF(0, 0), QSizeF(pixels) / ratio));
     return node;
 }
 

@@ -14,6 +14,9 @@ namespace dp {
 // own thread; a new frame only replaces this item's texture. A size change shows at once, without animation: the
 // picture on screen is laid out for the new size until the preview's next frame, made at that size, comes.
 //
+// With a corner `radius` the view is a rounded rectangle: the black and the picture are cut to it (nothing is
+// drawn outside), as one picture made from each frame.
+//
 // Handing the view the preview it already shows changes nothing; another preview replaces it. The view never
 // stops a preview: stopping is its owner's business.
 class PlayerLayerView : public QQuickItem {
@@ -21,6 +24,7 @@ class PlayerLayerView : public QQuickItem {
     QML_ELEMENT
     Q_PROPERTY(dp::LoopingPreviewPlayer* player READ player WRITE setPlayer NOTIFY playerChanged)
     Q_PROPERTY(Gravity gravity READ gravity WRITE setGravity NOTIFY gravityChanged)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
 public:
     enum class Gravity {
         ResizeAspectFill = int(media::VideoGravity::resizeAspectFill),
@@ -36,10 +40,13 @@ public:
     void setPlayer(LoopingPreviewPlayer* player);
     Gravity gravity() const { return gravity_; }
     void setGravity(Gravity gravity);
+    qreal radius() const { return radius_; }
+    void setRadius(qreal radius);
 
 signals:
     void playerChanged();
     void gravityChanged();
+    void radiusChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
@@ -50,9 +57,11 @@ private:
     void takeFrame();
     void tellOutputSize();
     QSize pixelSize() const;
+    QSGNode* updateRoundedNode(QSGNode* oldNode, QSize pixels, bool showsFrame);
 
     QPointer<LoopingPreviewPlayer> player_;
     Gravity gravity_ = Gravity::ResizeAspectFill;
+    qreal radius_ = 0;
     std::shared_ptr<const media::VideoFrame> frame_;
 };
 

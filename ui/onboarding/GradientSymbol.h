@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/onboarding/GradientShapeItem.h"
+#include "ui/controls/GradientShapeItem.h"
 
 namespace dp {
 

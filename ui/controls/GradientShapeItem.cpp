@@ -1,4 +1,4 @@
-#include "ui/onboarding/GradientShapeItem.h"
+#include "ui/controls/GradientShapeItem.h"
 
 #include "platform/compositor/TextPicture.h"
 
