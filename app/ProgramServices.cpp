@@ -12,7 +12,9 @@
 #include "engine/WallpaperController.h"
 #include "library/PresetLibrary.h"
 #include "library/VideoLibraryManager.h"
+#include "library/VideoThumbnails.h"
 #include "platform/compositor/AnimationClock.h"
+#include "platform/desktop/FreedesktopFileManager.h"
 #include "platform/desktop/GSettingsDesktopPictures.h"
 #include "platform/media/FfmpegMediaEngine.h"
 #include "platform/system/DBusSystemEvents.h"
@@ -25,6 +27,7 @@
 #include "ui/controls/PresetCatalogue.h"
 
 #include <QDBusConnection>
+#include <QDesktopServices>
 #include <unistd.h>
 
 namespace dp {
@@ -173,9 +176,27 @@ ShellWindows& ProgramServices::windows()
         Foundation f = foundation();
         presetCatalogue_ = std::make_unique<PresetCatalogue>(presets(), f.locations.bundleDirectory());
         windows_ = std::make_unique<QtShellWindows>(
-            QtShellWindows::Services{f.defaults, f.log, controller(), library(), router(), *presetCatalogue_});
+            QtShellWindows::Services{f.defaults, f.log, controller(), library(), router(), *presetCatalogue_,
+                                     thumbnails()});
     }
     return *windows_;
+}
+
+VideoThumbnails& ProgramServices::thumbnails()
+{
+    if (!thumbnails_) {
+        Foundation f = foundation();
+        thumbnails_ = std::make_unique<VideoThumbnails>(media(), f.scheduler, f.background);
+    }
+    return *thumbnails_;
+}
+
+FileManager& ProgramServices::fileManager()
+{
+    if (!fileManager_)
+        fileManager_ = std::make_unique<FreedesktopFileManager>(
+            QDBusConnection::sessionBus(), [](const QUrl& folder) { QDesktopServices::openUrl(folder); });
+    return *fileManager_;
 }
 
 OtherWindows& ProgramServices::otherWindows()

@@ -12,6 +12,8 @@ class ControllerHotKeyTarget;
 class DBusSystemEvents;
 class DashboardRouter;
 class DateFormats;
+class FreedesktopFileManager;
+class VideoThumbnails;
 class GSettingsDesktopPictures;
 class OriginalWallpaperStore;
 class PresetCatalogue;
@@ -46,6 +48,7 @@ public:
     StatusBarController& statusBar() override;
     ShellWindows& windows() override;
     OtherWindows& otherWindows() override;
+    FileManager& fileManager() override;
     bool wasLaunchedAsLoginItem() const override;
 
     static const QString loginArgument;
@@ -56,6 +59,7 @@ private:
     media::MediaEngine& media();
     SystemMonitor& systemMonitor();
     OriginalWallpaperStore& wallpaperStore();
+    VideoThumbnails& thumbnails();
 
     QStringList arguments_;
     ProgramFoundation base_;
@@ -81,6 +85,8 @@ private:
     std::unique_ptr<PresetCatalogue> presetCatalogue_;
     std::unique_ptr<QtShellWindows> windows_;
     std::unique_ptr<X11OtherWindows> otherWindows_;
+    std::unique_ptr<VideoThumbnails> thumbnails_;
+    std::unique_ptr<FreedesktopFileManager> fileManager_;
 };
 
 } // namespace dp

@@ -15,6 +15,7 @@ class PresetCatalogue;
 class SystemLog;
 class UserDefaults;
 class VideoLibraryManager;
+class VideoThumbnails;
 class WallpaperController;
 
 // The program's windows on Qt Quick: each is a top-level window of the desktop's window manager (with its
@@ -30,6 +31,8 @@ public:
         VideoLibraryManager& library;
         DashboardRouter& router;
         PresetCatalogue& presets;
+        // The stills of videos the pages show.
+        VideoThumbnails& thumbnails;
     };
 
     // The dashboard's frame, kept in the user defaults across runs.

@@ -7,6 +7,7 @@
 #include "app/LegacyCleanup.h"
 #include "app/ShellWindow.h"
 #include "app/StatusBarController.h"
+#include "platform/desktop/FileManager.h"
 #include "platform/x11/GlobalHotKeys.h"
 #include "platform/x11/OtherWindows.h"
 #include "tests/support/ControllerFixture.h"
@@ -84,6 +85,7 @@ public:
     FakeGlobalHotKeys globalHotKeys;
     FakeShellWindows shellWindows;
     FakeOtherWindows others;
+    FakeFileManager files;
     bool launchedAsLoginItem = false;
     QStringList madeInOrder;
 
@@ -137,6 +139,7 @@ public:
     }
     ShellWindows& windows() override { return shellWindows; }
     OtherWindows& otherWindows() override { return others; }
+    FileManager& fileManager() override { return files; }
     bool wasLaunchedAsLoginItem() const override { return launchedAsLoginItem; }
 
 private:

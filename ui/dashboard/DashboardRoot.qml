@@ -30,11 +30,23 @@ Rectangle {
     }
 
     // The pages of the six sections. A section whose page isn't there yet shows an empty page.
-    Component { id: nowPlayingPage; EmptyPage {} }
+    Component {
+        id: nowPlayingPage
+        NowPlayingView { controller: root.controller; library: root.library; presets: root.presets; shell: root.shell }
+    }
     Component { id: liveWallpapersPage; EmptyPage {} }
-    Component { id: libraryPage; EmptyPage {} }
-    Component { id: recentsPage; EmptyPage {} }
-    Component { id: favoritesPage; EmptyPage {} }
+    Component {
+        id: libraryPage
+        LibraryView { controller: root.controller; library: root.library; shell: root.shell }
+    }
+    Component {
+        id: recentsPage
+        RecentsView { controller: root.controller; library: root.library; shell: root.shell }
+    }
+    Component {
+        id: favoritesPage
+        FavoritesView { controller: root.controller; library: root.library; shell: root.shell }
+    }
     Component { id: settingsPage; EmptyPage {} }
 
     function pageFor(sectionTitle) {
