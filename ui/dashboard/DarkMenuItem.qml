@@ -10,6 +10,7 @@ MenuItem {
     property bool destructive: false
 
     implicitHeight: 24
+    implicitWidth: leftPadding + contentItem.implicitWidth + rightPadding
     leftPadding: 24
     rightPadding: 12
 
@@ -29,7 +30,6 @@ MenuItem {
         color: Theme.white(0.9)
     }
     background: Rectangle {
-        implicitWidth: 150
         radius: 5
         color: item.highlighted ? Theme.white(0.12) : "transparent"
     }

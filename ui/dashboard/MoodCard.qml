@@ -9,10 +9,10 @@ CardSurface {
 
     required property NowPlayingModel model
 
-    implicitHeight: content.implicitHeight + 2 * 14
+    implicitHeight: body.implicitHeight + 2 * 14
 
     Column {
-        id: content
+        id: body
         x: 14
         y: 14
         width: card.width - 28

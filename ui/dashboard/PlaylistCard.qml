@@ -10,10 +10,10 @@ CardSurface {
     required property WallpaperController controller
     required property PresetCatalogue presets
 
-    implicitHeight: content.implicitHeight + 2 * 14
+    implicitHeight: body.implicitHeight + 2 * 14
 
     Column {
-        id: content
+        id: body
         x: 14
         y: 14
         width: card.width - 28
@@ -40,7 +40,7 @@ CardSurface {
             model: card.controller.playlist
             PlaylistRow {
                 required property string modelData
-                width: content.width
+                width: body.width
                 url: modelData
                 isCurrent: index === card.controller.currentPlaylistIndex
                 isPlaying: card.controller.isRunning

@@ -18,6 +18,7 @@ PlainButton {
             menu.takeItem(0).destroy()
         for (const choice of NowPlayingTexts.speedChoices(controller.playbackSpeedRaw))
             menu.addItem(item.createObject(null, { text: choice.label, rate: choice.rate, ticked: choice.isCurrent }))
+        menu.fitItems()
         menu.popup(button, 0, button.height + 2)
     }
 

@@ -19,10 +19,10 @@ CardSurface {
                                                                        controller.currentDuration)
     readonly property bool muted: controller.isMuted
 
-    implicitHeight: content.implicitHeight + 2 * 16
+    implicitHeight: body.implicitHeight + 2 * 16
 
     Column {
-        id: content
+        id: body
         x: 16
         y: 16
         width: card.width - 32

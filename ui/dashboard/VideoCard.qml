@@ -35,13 +35,13 @@ PressableButton {
         id: still
         width: card.width
         height: Math.round(card.width * 9 / 16)
-        scale: 1 + 0.02 * card.lift
 
         SoftShadow {
             x: -14
             y: -14
             width: still.width + 28
             height: still.height + 28
+            scale: 1 + 0.02 * card.lift
             visible: card.lift > 0.001
             opacity: card.lift
             cornerRadius: 10
@@ -49,70 +49,82 @@ PressableButton {
             offsetY: 5
             color: Theme.black(0.4)
         }
-        MissingFilePlaceholder {
-            anchors.fill: parent
-            visible: !card.isAvailable
-            large: true
-            radius: 10
-        }
-        VideoThumbnailView {
-            anchors.fill: parent
-            visible: card.isAvailable
-            url: card.url
-            radius: 10
-        }
-        // The play mark, only for a file that is there.
+        // The lift: the still area grows 2 % about its centre. It is laid out larger rather than scaled, which
+        // keeps rounded corners crisp in the software renderer.
         Item {
-            anchors.fill: parent
-            visible: card.isAvailable && card.lift > 0.001
-            opacity: card.lift
-            Rectangle {
+            id: lifted
+            x: -still.width * 0.01 * card.lift
+            y: -still.height * 0.01 * card.lift
+            width: still.width * (1 + 0.02 * card.lift)
+            height: still.height * (1 + 0.02 * card.lift)
+
+            MissingFilePlaceholder {
                 anchors.fill: parent
+                visible: !card.isAvailable
+                large: true
                 radius: 10
-                color: Theme.black(0.3)
+            }
+            VideoThumbnailView {
+                anchors.fill: parent
+                visible: card.isAvailable
+                url: card.url
+                radius: 10
+                // Made at the card's own size; the lift stretches it.
+                stillSize: Qt.size(still.width, still.height)
+            }
+            // The play mark, only for a file that is there.
+            Item {
+                anchors.fill: parent
+                visible: card.isAvailable && card.lift > 0.001
+                opacity: card.lift
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 10
+                    color: Theme.black(0.3)
+                }
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 44
+                    height: 44
+                    radius: 22
+                    color: Theme.white(0.2)
+                    border.width: 1
+                    border.color: Theme.white(0.12)
+                    Symbol {
+                        anchors.centerIn: parent
+                        anchors.horizontalCenterOffset: 1
+                        name: "play.fill"
+                        size: 18
+                        weight: Font.DemiBold
+                        color: "white"
+                    }
+                }
             }
             Rectangle {
-                anchors.centerIn: parent
-                width: 44
-                height: 44
-                radius: 22
-                color: Theme.white(0.2)
-                border.width: 1
-                border.color: Theme.white(0.12)
+                id: badge
+                visible: card.isFavorite
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 7
+                width: 22
+                height: 22
+                radius: 11
+                color: Theme.black(0.45)
                 Symbol {
                     anchors.centerIn: parent
-                    anchors.horizontalCenterOffset: 1
-                    name: "play.fill"
-                    size: 18
+                    name: "heart.fill"
+                    size: 10
                     weight: Font.DemiBold
                     color: "white"
                 }
             }
-        }
-        Rectangle {
-            id: badge
-            visible: card.isFavorite
-            anchors.top: parent.top
-            anchors.right: parent.right
-            anchors.margins: 7
-            width: 22
-            height: 22
-            radius: 11
-            color: Theme.black(0.45)
-            Symbol {
-                anchors.centerIn: parent
-                name: "heart.fill"
-                size: 10
-                weight: Font.DemiBold
-                color: "white"
+            Rectangle {
+                anchors.fill: parent
+                radius: 10
+                color: "transparent"
+                border.width: card.isCurrent ? 2 : 1
+                border.color: Theme.white(card.isCurrent ? 0.85 : 0.06 + 0.16 * card.lift)
             }
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: 10
-            color: "transparent"
-            border.width: card.isCurrent ? 2 : 1
-            border.color: Theme.white(card.isCurrent ? 0.85 : 0.06 + 0.16 * card.lift)
         }
     }
     ThemedText {

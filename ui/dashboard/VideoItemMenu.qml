@@ -27,6 +27,7 @@ DarkMenu {
         }
         if (count === 0)
             return
+        fitItems()
         if (item)
             popup(item, at.x, at.y)
         else

@@ -12,14 +12,18 @@ Item {
 
     property string url
     property real radius: 0
+    // The size in points the still is made at: the view's own, unless set (a view that grows for a moment keeps
+    // its still and stretches it).
+    property size stillSize: Qt.size(width, height)
 
     readonly property real pixelRatio: Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
     readonly property bool hasStill: shown.status === Image.Ready && shown.source != ""
 
     // The still wanted now, and the size to make it at (whole pixels).
-    readonly property string wantedSource: url !== "" && width >= 1 && height >= 1
+    readonly property string wantedSource: url !== "" && stillSize.width >= 1 && stillSize.height >= 1
                                            ? VideoStills.source(url, radius * pixelRatio) : ""
-    readonly property size wantedSize: Qt.size(Math.ceil(width * pixelRatio), Math.ceil(height * pixelRatio))
+    readonly property size wantedSize: Qt.size(Math.ceil(stillSize.width * pixelRatio),
+                                               Math.ceil(stillSize.height * pixelRatio))
 
     Rectangle {
         anchors.fill: parent
