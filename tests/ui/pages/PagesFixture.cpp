@@ -1,6 +1,7 @@
 #include "tests/ui/pages/PagesFixture.h"
 
 #include "app/DashboardRouter.h"
+#include "tests/support/ScreenProbe.h"
 #include "ui/controls/ShellActions.h"
 #include "ui/dashboard/VideoStills.h"
 
@@ -13,6 +14,9 @@ namespace dp::test {
 
 PagesFixture::PagesFixture()
 {
+    // The library's clock starts three days before the pages' own (the real one), so that what the library
+    // records reads "3 days ago".
+    services.fixture.fakes.scheduler.setNow(Date::fromDateTime(QDateTime::currentDateTimeUtc()).addingSeconds(-3 * 86400 - 600));
     scene.view().engine()->addImageProvider(QString(VideoStillProvider::name), new VideoStillProvider(thumbnails));
     presets = std::make_unique<PresetCatalogue>(services.fixture.presets,
                                                 services.fixture.fakes.locations.bundleDirectory());
@@ -72,6 +76,12 @@ void PagesFixture::addToLibrary(const QStringList& paths)
     }
 }
 
+void PagesFixture::loseFile(const QString& path)
+{
+    services.fixture.fakes.bookmarks.unreadable.insert(path);
+    library().load();
+}
+
 void PagesFixture::play(const QString& path)
 {
     controller().playSingle(path);
@@ -85,6 +95,20 @@ void PagesFixture::play(const QString& path)
 void PagesFixture::settle()
 {
     services.fixture.settle();
+}
+
+QColor PagesFixture::background(int y) const
+{
+    const double t = double(y) / std::max(1, windowHeight() - 1);
+    return QColor::fromRgbF(0.06 * (1 - t), 0.06 * (1 - t), 0.09 * (1 - t));
+}
+
+int PagesFixture::firstRowOffBackground(const QImage& image, int x, int fromY, int tolerance) const
+{
+    for (int y = fromY; y < image.height(); ++y)
+        if (!isCloseTo(image.pixelColor(x, y), background(y), tolerance))
+            return y;
+    return -1;
 }
 
 void PagesFixture::keep(const QString& name)

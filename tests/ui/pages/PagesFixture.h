@@ -35,6 +35,8 @@ public:
     QString textFile(const QString& name);
     // Adds files to the library as the user's own, each a second after the one before.
     void addToLibrary(const QStringList& paths);
+    // Makes the library lose a file, as when it is moved away between two runs: the entry stays, without its file.
+    void loseFile(const QString& path);
     // Plays a file as the wallpaper, lets it load and its first frame show.
     void play(const QString& path);
     // Runs the controller's pending work (its scheduler is a manual one).
@@ -45,8 +47,15 @@ public:
     ShellActions& shell() { return *shell_; }
     // The point of the window `(x, y)` of the page area (right of the sidebar).
     static QPoint page(int x, int y) { return QPoint(sidebarWidth + x, y); }
+    // The page background's colour at window row `y` (its gradient runs the window's height).
+    QColor background(int y) const;
+    // The first row at or below `fromY` in column `x` of `image` whose pixel differs from the page background by
+    // more than `tolerance`; -1 when there is none.
+    int firstRowOffBackground(const QImage& image, int x, int fromY, int tolerance = 2) const;
     // Keeps a picture of the window under $DRIFTPANE_SCREENSHOTS/<name>.png, when that is set.
     void keep(const QString& name);
+
+    int windowHeight() const { return const_cast<QuickScene&>(scene).view().height(); }
 
     FakeAppServices services;
     AppDelegate delegate{services};
