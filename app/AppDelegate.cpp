@@ -141,39 +141,27 @@ ShellHooks AppDelegate::hooks()
     return ShellHooks{mainMenu_.get(), shellActions_};
 }
 
-void AppDelegate::watch(ShellWindow* window)
+void AppDelegate::showWindow(QPointer<ShellWindow>& slot, ShellWindow* (ShellWindows::*make)(const ShellHooks&))
 {
-    connect(window, &ShellWindow::willClose, this, [this, window] { windowWillClose(window); });
+    if (!slot) {
+        ShellWindow* window = (services_.windows().*make)(hooks());
+        connect(window, &ShellWindow::willClose, this, [this, window] { windowWillClose(window); });
+        slot = window;
+    }
+    presentWindow(*slot);
 }
 
 void AppDelegate::showDashboardWindow()
 {
-    if (dashboardWindow_) {
-        presentWindow(*dashboardWindow_);
-        return;
-    }
-    ShellWindow* window = services_.windows().makeDashboard(hooks());
-    watch(window);
-    dashboardWindow_ = window;
-    presentWindow(*window);
+    showWindow(dashboardWindow_, &ShellWindows::makeDashboard);
 }
 
 void AppDelegate::showOnboardingWindow()
 {
-    if (onboardingWindow_) {
-        presentWindow(*onboardingWindow_);
-        return;
-    }
-    ShellWindow* window = services_.windows().makeOnboarding(hooks());
-    watch(window);
-    // Held weakly: a window that outlives the delegate finishes into nothing.
-    QPointer<AppDelegate> self(this);
-    connect(window, &ShellWindow::finished, this, [self] {
-        if (self)
-            self->onboardingDidFinish();
-    });
-    onboardingWindow_ = window;
-    presentWindow(*window);
+    const bool made = !onboardingWindow_;
+    showWindow(onboardingWindow_, &ShellWindows::makeOnboarding);
+    if (made)
+        connect(onboardingWindow_, &ShellWindow::finished, this, &AppDelegate::onboardingDidFinish);
 }
 
 void AppDelegate::presentWindow(ShellWindow& window)

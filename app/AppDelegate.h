@@ -90,7 +90,8 @@ private:
     void windowWillClose(ShellWindow* window);
     void updateActivationPolicy();
     void setActivationPolicy(ActivationPolicy policy);
-    void watch(ShellWindow* window);
+    // Presents the window in `slot`, making it first when there is none.
+    void showWindow(QPointer<ShellWindow>& slot, ShellWindow* (ShellWindows::*make)(const ShellHooks&));
     ShellHooks hooks();
 
     AppServices& services_;

@@ -14,7 +14,7 @@ public:
     explicit ControllerHotKeyTarget(std::function<WallpaperController&()> controller) : controller_(std::move(controller)) {}
 
     bool isActive() const override { return controller_().isActive(); }
-    PauseReason pauseReasons() const override { return controller_().pauseReasons(); }
+    PauseReasons pauseReasons() const override { return controller_().pauseReasons(); }
     void pause() override { controller_().pause(); }
     void resume() override { controller_().resume(); }
     void turnOff(bool clearSelection, double fade) override { controller_().turnOff(clearSelection, fade); }

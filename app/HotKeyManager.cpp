@@ -65,7 +65,7 @@ void HotKeyManager::perform(quint32 id)
         return;
     switch (*action) {
     case Action::togglePlayback:
-        if (target_.isActive() && target_.pauseReasons().isEmpty())
+        if (target_.isActive() && !target_.pauseReasons())
             target_.pause();
         else
             target_.resume();

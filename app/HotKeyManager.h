@@ -18,7 +18,7 @@ public:
     virtual ~HotKeyTarget() = default;
 
     virtual bool isActive() const = 0;
-    virtual PauseReason pauseReasons() const = 0;
+    virtual PauseReasons pauseReasons() const = 0;
     virtual void pause() = 0;
     virtual void resume() = 0;
     virtual void turnOff(bool clearSelection, double fade) = 0;
@@ -38,21 +38,19 @@ public:
     // The raw value is the hot key's ID.
     enum class Action : quint32 { togglePlayback = 1, turnOff = 2, next = 3, previous = 4, toggleMute = 5 };
 
-    // An action's key: the classic virtual key code of its position on the US layout, and the X keysym of
-    // that key, by which it is found on the active keyboard map.
+    // An action's key: the X keysym of its key, by which it is found on the active keyboard map.
     struct ActionKey {
         Action action;
-        quint32 virtualKeyCode;
         quint32 keysym;
     };
     static constexpr std::array<ActionKey, 5> actionKeys{{
-        {Action::togglePlayback, 35, 0x0070}, // P
-        {Action::turnOff, 47, 0x002e},        // period
-        {Action::next, 124, 0xff53},          // Right
-        {Action::previous, 123, 0xff51},      // Left
-        {Action::toggleMute, 46, 0x006d},     // M
+        {Action::togglePlayback, 0x0070}, // P
+        {Action::turnOff, 0x002e},        // period
+        {Action::next, 0xff53},           // Right
+        {Action::previous, 0xff51},       // Left
+        {Action::toggleMute, 0x006d},     // M
     }};
-    static constexpr quint32 modifiers = hotKeyControl | hotKeyOption | hotKeyCommand;
+    static constexpr Qt::KeyboardModifiers modifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     static constexpr quint32 signature = quint32('D') << 24 | quint32('R') << 16 | quint32('P') << 8 | quint32('N');
 
     static std::optional<Action> actionFromRawValue(quint32 rawValue);

@@ -153,7 +153,12 @@ private:
 
 } // namespace
 
-QtShellWindows::QtShellWindows(Services services) : services_(std::move(services)) {}
+QtShellWindows::QtShellWindows(Services services)
+    : dashboardSource(ui::typeUrl(QStringLiteral("Driftpane.Dashboard"), QStringLiteral("DashboardRoot"))),
+      onboardingSource(ui::typeUrl(QStringLiteral("Driftpane.Onboarding"), QStringLiteral("OnboardingRoot"))),
+      services_(std::move(services))
+{
+}
 
 QtShellWindows::~QtShellWindows()
 {
@@ -188,7 +193,7 @@ ShellWindow* QtShellWindows::makeDashboard(const ShellHooks& hooks)
         {QStringLiteral("shell"), QVariant::fromValue(static_cast<QObject*>(hooks.actions))},
     };
     auto* view = new QQuickView(&engine(), nullptr);
-    auto* window = new QuickShellWindow(view, ui::typeUrl(dashboardModule, dashboardType), properties, services_.log);
+    auto* window = new QuickShellWindow(view, dashboardSource, properties, services_.log);
     QWidget* host = window->host();
     host->setWindowTitle(QStringLiteral("Driftpane"));
 
@@ -227,7 +232,7 @@ ShellWindow* QtShellWindows::makeDashboard(const ShellHooks& hooks)
 ShellWindow* QtShellWindows::makeOnboarding(const ShellHooks& hooks)
 {
     auto* view = new MovableByBackgroundView(&engine(), nullptr);
-    auto* window = new QuickShellWindow(view, ui::typeUrl(onboardingModule, onboardingType), {}, services_.log);
+    auto* window = new QuickShellWindow(view, onboardingSource, {}, services_.log);
     QWidget* host = window->host();
     // No title text, no minimise or zoom button, a size of its own.
     host->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

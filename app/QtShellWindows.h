@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QUrl>
 #include <memory>
 
 class QQmlEngine;
@@ -44,11 +45,9 @@ public:
     ShellWindow* makeDashboard(const ShellHooks& hooks) override;
     ShellWindow* makeOnboarding(const ShellHooks& hooks) override;
 
-    // The QML module and type of each window's root view (tests name their own).
-    QString dashboardModule = QStringLiteral("Driftpane.Dashboard");
-    QString dashboardType = QStringLiteral("DashboardRoot");
-    QString onboardingModule = QStringLiteral("Driftpane.Onboarding");
-    QString onboardingType = QStringLiteral("OnboardingRoot");
+    // The QML of each window's root view (tests give their own).
+    QUrl dashboardSource;
+    QUrl onboardingSource;
 
 private:
     QQmlEngine& engine();

@@ -2,10 +2,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppServices.h"
-#include "ui/controls/SymbolTable.h"
+#include "ui/controls/ApplicationIcon.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -38,7 +39,7 @@ void StatusBarController::install(AppDelegate* target)
     if (statusItem_)
         return;
     auto* item = new QSystemTrayIcon(this);
-    item->setIcon(SymbolTable::icon(QStringLiteral("sparkles.tv")));
+    item->setIcon(QIcon(QString(applicationIconPath)));
     item->setToolTip(QStringLiteral("Driftpane"));
     menu_ = std::make_unique<QMenu>();
     QMenu* menu = menu_.get();

@@ -79,7 +79,7 @@ StatusMenuState StatusMenuState::read(const WallpaperController& controller, con
 
 QList<StatusMenuItem> StatusMenuModel::build(const StatusMenuState& state)
 {
-    const bool running = state.isActive && state.pauseReasons.isEmpty();
+    const bool running = state.isActive && !state.pauseReasons;
     QList<StatusMenuItem> menu;
     menu << header(state.isActive ? state.currentVideoName : QStringLiteral("Driftpane"));
     menu << header(state.statusText);

@@ -63,7 +63,7 @@ struct StatusMenuState {
     bool isActive = false;
     QString currentVideoName;
     QString statusText;
-    PauseReason pauseReasons;
+    PauseReasons pauseReasons;
     bool hasSavedSelection = false;
     bool isPlaylistMode = false;
     bool isMuted = false;

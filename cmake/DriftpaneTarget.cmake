@@ -30,10 +30,13 @@ endfunction()
 # is linked and imported by dp_ui (ui/QmlModules.cpp).
 function(driftpane_qml_module name)
   cmake_parse_arguments(ARG "" "URI" "QML_FILES;SOURCES;RESOURCES;DEPS" ${ARGN})
+  string(REPLACE "." "/" module_path ${ARG_URI})
   qt_add_library(${name} STATIC)
   qt_add_qml_module(${name}
     URI ${ARG_URI}
     VERSION 1.0
+    # The build tree mirrors the import path (Driftpane/Dashboard, ...), as Qt's QML tools expect.
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${module_path}
     RESOURCE_PREFIX /qt-project.org/imports
     QML_FILES ${ARG_QML_FILES}
     SOURCES ${ARG_SOURCES}

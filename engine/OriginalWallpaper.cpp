@@ -11,6 +11,8 @@ namespace {
 const QString urlKey = QStringLiteral("url");
 const QString scalingKey = QStringLiteral("scaling");
 const QString allowClippingKey = QStringLiteral("allowClipping");
+const QString darkURLKey = QStringLiteral("darkURL");
+const QString styleKey = QStringLiteral("style");
 
 // A whole number from 0 up that fits in 64 bits.
 std::optional<quint64> toUnsigned(const QJsonValue& value)
@@ -33,6 +35,10 @@ QByteArray encodeOriginalWallpapers(const OriginalWallpapers& originals)
             record.insert(scalingKey, static_cast<qint64>(*original.scaling));
         if (original.allowClipping)
             record.insert(allowClippingKey, *original.allowClipping);
+        if (original.darkURL)
+            record.insert(darkURLKey, *original.darkURL);
+        if (original.style)
+            record.insert(styleKey, *original.style);
         object.insert(key, record);
     }
     return json::compact(object);
@@ -63,6 +69,14 @@ std::optional<OriginalWallpapers> decodeOriginalWallpapers(const QByteArray& byt
             original.allowClipping = json::toBool(clipping);
             if (!original.allowClipping)
                 return std::nullopt;
+        }
+        for (const auto& [key, field] : {std::pair{darkURLKey, &OriginalWallpaper::darkURL},
+                                         std::pair{styleKey, &OriginalWallpaper::style}}) {
+            if (const QJsonValue text = record.value(key); !text.isUndefined() && !text.isNull()) {
+                original.*field = json::toString(text);
+                if (!(original.*field))
+                    return std::nullopt;
+            }
         }
         originals.emplace(it.key(), std::move(original));
     }

@@ -12,6 +12,8 @@ struct OriginalWallpaper {
     QString url;                        // the picture's file URL, percent-escaped
     std::optional<quint64> scaling;     // the scaling option in force, when there was one
     std::optional<bool> allowClipping;  // the clipping option in force, when there was one
+    std::optional<QString> darkURL;     // the dark colour scheme's picture, when the desktop kept a different one
+    std::optional<QString> style;       // the desktop's own name for the fit, when it has one
 
     friend bool operator==(const OriginalWallpaper&, const OriginalWallpaper&) = default;
 };
@@ -19,7 +21,7 @@ struct OriginalWallpaper {
 // By screen key.
 using OriginalWallpapers = std::map<QString, OriginalWallpaper>;
 
-// One compact JSON object: screen key → {"url", "scaling" when present, "allowClipping" when present}.
+// One compact JSON object: screen key → {"url", and "scaling", "allowClipping", "darkURL" and "style" when present}.
 QByteArray encodeOriginalWallpapers(const OriginalWallpapers& originals);
 // Nothing when the bytes are not such an object or any record in it is malformed.
 std::optional<OriginalWallpapers> decodeOriginalWallpapers(const QByteArray& bytes);

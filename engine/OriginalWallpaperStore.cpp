@@ -8,6 +8,7 @@
 #include <QImageWriter>
 #include <QPointer>
 #include <QSaveFile>
+#include <algorithm>
 #include <set>
 
 namespace dp {
@@ -16,6 +17,38 @@ namespace {
 
 constexpr int jpegQuality = 92;
 const DesktopPictureOptions stillOptions{3, true}; // proportionally up or down, filling the screen
+
+OriginalWallpaper recordOf(const DesktopPicture& picture)
+{
+    return OriginalWallpaper{picture.url, picture.options.scaling, picture.options.allowClipping, picture.darkURL,
+                             picture.options.style};
+}
+
+DesktopPicture pictureOf(const OriginalWallpaper& original)
+{
+    return DesktopPicture{original.url, {original.scaling, original.allowClipping, original.style},
+                          original.darkURL};
+}
+
+// The standardized paths of a picture and of its dark scheme's picture, where they are local files.
+std::vector<QString> picturePaths(const QString& url, const std::optional<QString>& darkURL)
+{
+    std::vector<QString> paths;
+    for (const QString* each : {&url, darkURL ? &*darkURL : nullptr}) {
+        if (!each)
+            continue;
+        if (std::optional<QString> path = standardizedLocalPath(*each))
+            paths.push_back(std::move(*path));
+    }
+    return paths;
+}
+
+// Whether a recorded picture can be put back: its picture, or its dark scheme's, is still there.
+bool recordedPictureExists(const OriginalWallpaper& original)
+{
+    const std::vector<QString> paths = picturePaths(original.url, original.darkURL);
+    return std::any_of(paths.begin(), paths.end(), [](const QString& path) { return QFileInfo::exists(path); });
+}
 
 // Encodes and writes the picture in one atomic step; false on any failure.
 bool writeJpeg(const QImage& image, const QString& path)
@@ -129,13 +162,14 @@ void OriginalWallpaperStore::setStill(const QUrl& stillURL, const std::vector<Sc
         const QString key = screenKey(screen);
         const std::optional<QString> current = pictures_.pictureURL(screen);
         if (!originals_.contains(key) && current && !showsStill(current, folder)) {
-            const DesktopPictureOptions options = pictures_.options(screen);
-            originals_[key] = OriginalWallpaper{*current, options.scaling, options.allowClipping};
-            save();
+            if (const std::optional<DesktopPicture> own = pictures_.picture(screen)) {
+                originals_[key] = recordOf(*own);
+                save();
+            }
         }
         if (!originals_.contains(key))
             continue;
-        if (const std::optional<QString> error = pictures_.setPicture(screen, still, stillOptions)) {
+        if (const std::optional<QString> error = pictures_.setPicture(screen, DesktopPicture{still, stillOptions})) {
             foundation_.log.write(QStringLiteral("Driftpane: could not set lock screen still on ")
                                   + screen.localizedName + QStringLiteral(": ") + *error);
         }
@@ -162,11 +196,9 @@ void OriginalWallpaperStore::restoreOriginals()
         // something else meanwhile, or there is nothing to put back, and the record is simply dropped.
         if (!showsStill(pictures_.pictureURL(screen), folder))
             continue;
-        const std::optional<QString> savedPath = standardizedLocalPath(entry->second.url);
-        if (!savedPath || !QFileInfo::exists(*savedPath))
+        if (!recordedPictureExists(entry->second))
             continue;
-        const DesktopPictureOptions options{entry->second.scaling, entry->second.allowClipping};
-        if (const std::optional<QString> error = pictures_.setPicture(screen, entry->second.url, options)) {
+        if (const std::optional<QString> error = pictures_.setPicture(screen, pictureOf(entry->second))) {
             foundation_.log.write(QStringLiteral("Driftpane: could not restore desktop picture on ")
                                   + screen.localizedName + QStringLiteral(": ") + *error);
             // The still stays on show, so the record stays for the next restore.
@@ -186,10 +218,11 @@ void OriginalWallpaperStore::pruneStills(const std::optional<QUrl>& keep)
     if (!folder)
         return;
     std::set<QString> inUse;
+    // Every picture a screen keeps counts, the one of the colour scheme not in use too.
     for (const ScreenInfo& screen : screens_.screens()) {
-        if (const std::optional<QString> current = pictures_.pictureURL(screen)) {
-            if (const std::optional<QString> path = standardizedLocalPath(*current))
-                inUse.insert(*path);
+        if (const std::optional<DesktopPicture> current = pictures_.picture(screen)) {
+            for (QString& path : picturePaths(current->url, current->darkURL))
+                inUse.insert(std::move(path));
         }
     }
     std::optional<QString> kept;

@@ -29,6 +29,8 @@ void SystemMonitor::start()
         .screenUnlocked = entry(&SystemMonitor::screenUnlocked),
         .displaySlept = entry(&SystemMonitor::displaySlept),
         .displayWoke = entry(&SystemMonitor::displayWoke),
+        .systemWillSleep = entry(&SystemMonitor::systemWillSleep),
+        .systemDidWake = entry(&SystemMonitor::systemDidWake),
         .sessionResigned = entry(&SystemMonitor::sessionResigned),
         .sessionBecameActive = entry(&SystemMonitor::sessionBecameActive),
         .powerStateChanged = entry(&SystemMonitor::powerStateChanged),
@@ -48,19 +50,31 @@ void SystemMonitor::screenLocked()
 void SystemMonitor::screenUnlocked()
 {
     isScreenLocked_ = false;
-    isDisplayAsleep_ = false;
+    systemAsleep_ = false;
     changed(true);
 }
 
 void SystemMonitor::displaySlept()
 {
-    isDisplayAsleep_ = true;
+    displaysAsleep_ = true;
     changed(false);
 }
 
 void SystemMonitor::displayWoke()
 {
-    isDisplayAsleep_ = false;
+    displaysAsleep_ = false;
+    changed(true);
+}
+
+void SystemMonitor::systemWillSleep()
+{
+    systemAsleep_ = true;
+    changed(false);
+}
+
+void SystemMonitor::systemDidWake()
+{
+    systemAsleep_ = false;
     changed(true);
 }
 

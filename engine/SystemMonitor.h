@@ -21,7 +21,8 @@ public:
                   QObject* parent = nullptr);
 
     bool isScreenLocked() const { return isScreenLocked_; }
-    bool isDisplayAsleep() const { return isDisplayAsleep_; }
+    // The displays sleep or the machine goes to sleep: asleep while either source says so.
+    bool isDisplayAsleep() const { return displaysAsleep_ || systemAsleep_; }
     bool isSessionActive() const { return isSessionActive_; }
     bool isOnBattery() const { return isOnBattery_; }
     bool isLowPowerMode() const { return isLowPowerMode_; }
@@ -34,11 +35,16 @@ public:
     void start();
 
     // What the sources call. Each sets its flag even when it already had that value, then calls onChange and,
-    // for unlock, wake and session activation, onResume.
+    // for unlock, wake and session activation, onResume. The displays' sleep and the machine's are kept apart:
+    // waking the machine leaves blanked displays asleep, and showing the displays again leaves a machine that
+    // goes to sleep asleep. Unlocking means the machine is awake, so it ends the machine's sleep; displays that
+    // are still blanked stay asleep.
     void screenLocked();
     void screenUnlocked();
     void displaySlept();
     void displayWoke();
+    void systemWillSleep();
+    void systemDidWake();
     void sessionResigned();
     void sessionBecameActive();
     // Queues refreshLowPowerMode on the main thread and returns.
@@ -60,7 +66,8 @@ private:
     PowerStatus& power_;
     std::vector<SystemEventSource*> sources_;
     bool isScreenLocked_ = false;
-    bool isDisplayAsleep_ = false;
+    bool displaysAsleep_ = false;
+    bool systemAsleep_ = false;
     bool isSessionActive_ = true;
     bool isOnBattery_ = false;
     bool isLowPowerMode_;

@@ -68,7 +68,7 @@ void WallpaperController::refreshDerivedState()
     }
 }
 
-void WallpaperController::setPauseReasons(PauseReason reasons)
+void WallpaperController::setPauseReasons(PauseReasons reasons)
 {
     assignState(pauseReasons_, reasons, &WallpaperController::pauseReasonsChanged);
 }

@@ -7,6 +7,7 @@
 #include "engine/PauseReason.h"
 #include "engine/PlaybackSpeed.h"
 #include "engine/VideoFitMode.h"
+#include "engine/WallpaperControllerSettings.h"
 #include "platform/foundation/Foundation.h"
 
 #include <QObject>
@@ -15,9 +16,23 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace dp {
+
+// How a setting's value is passed and given back: numbers and Booleans by value, strings by reference.
+template <typename T>
+using SettingArg = std::conditional_t<std::is_arithmetic_v<T>, T, const T&>;
+
+// The parts of the class that each setting of DRIFTPANE_CONTROLLER_SETTINGS makes.
+#define DRIFTPANE_SETTING_PROPERTY(Type, name, setter, key, fallback, when, followUp)                                 \
+    Q_PROPERTY(Type name READ name WRITE setter NOTIFY name##Changed)
+#define DRIFTPANE_SETTING_ACCESSORS(Type, name, setter, key, fallback, when, followUp)                                \
+    SettingArg<Type> name() const { return name##_; }                                                                 \
+    void setter(SettingArg<Type> value);
+#define DRIFTPANE_SETTING_SIGNAL(Type, name, setter, key, fallback, when, followUp) void name##Changed();
+#define DRIFTPANE_SETTING_FIELD(Type, name, setter, key, fallback, when, followUp) Type name##_{};
 
 // The engine's single controller: every playback and look setting, the playback state the interface shows, and
 // the operations the rest of the program calls. Main thread only. Its concerns live in separate files:
@@ -27,7 +42,7 @@ class WallpaperController : public QObject {
 
     // Playback state (not persisted).
     Q_PROPERTY(bool isActive READ isActive NOTIFY isActiveChanged)
-    Q_PROPERTY(dp::PauseReason pauseReasons READ pauseReasons NOTIFY pauseReasonsChanged)
+    Q_PROPERTY(dp::PauseReasons pauseReasons READ pauseReasons NOTIFY pauseReasonsChanged)
     Q_PROPERTY(QString currentVideoName READ currentVideoName NOTIFY currentVideoNameChanged)
     Q_PROPERTY(QString currentVideoURL READ currentVideoURL NOTIFY currentVideoURLChanged)
     Q_PROPERTY(double currentDuration READ currentDuration NOTIFY currentDurationChanged)
@@ -44,35 +59,7 @@ class WallpaperController : public QObject {
     Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
 
     // Settings, stored in the user defaults.
-    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
-    Q_PROPERTY(bool isMuted READ isMuted WRITE setIsMuted NOTIFY isMutedChanged)
-    Q_PROPERTY(bool restoreOnLaunch READ restoreOnLaunch WRITE setRestoreOnLaunch NOTIFY restoreOnLaunchChanged)
-    Q_PROPERTY(bool loopPlayback READ loopPlayback WRITE setLoopPlayback NOTIFY loopPlaybackChanged)
-    Q_PROPERTY(double fpsLimit READ fpsLimit WRITE setFpsLimit NOTIFY fpsLimitChanged)
-    Q_PROPERTY(bool pauseOnBattery READ pauseOnBattery WRITE setPauseOnBattery NOTIFY pauseOnBatteryChanged)
-    Q_PROPERTY(bool pauseOnLowPower READ pauseOnLowPower WRITE setPauseOnLowPower NOTIFY pauseOnLowPowerChanged)
-    Q_PROPERTY(bool pauseWhenHidden READ pauseWhenHidden WRITE setPauseWhenHidden NOTIFY pauseWhenHiddenChanged)
-    Q_PROPERTY(bool applyAllDisplays READ applyAllDisplays WRITE setApplyAllDisplays NOTIFY applyAllDisplaysChanged)
-    Q_PROPERTY(QString videoFitModeRaw READ videoFitModeRaw WRITE setVideoFitModeRaw NOTIFY videoFitModeRawChanged)
-    Q_PROPERTY(double playbackSpeedRaw READ playbackSpeedRaw WRITE setPlaybackSpeedRaw NOTIFY playbackSpeedRawChanged)
-    Q_PROPERTY(double wallpaperBrightness READ wallpaperBrightness WRITE setWallpaperBrightness NOTIFY wallpaperBrightnessChanged)
-    Q_PROPERTY(double wallpaperOpacity READ wallpaperOpacity WRITE setWallpaperOpacity NOTIFY wallpaperOpacityChanged)
-    Q_PROPERTY(double blurRadius READ blurRadius WRITE setBlurRadius NOTIFY blurRadiusChanged)
-    Q_PROPERTY(double saturation READ saturation WRITE setSaturation NOTIFY saturationChanged)
-    Q_PROPERTY(double vignetteAmount READ vignetteAmount WRITE setVignetteAmount NOTIFY vignetteAmountChanged)
-    Q_PROPERTY(double grainAmount READ grainAmount WRITE setGrainAmount NOTIFY grainAmountChanged)
-    Q_PROPERTY(QString tintColorHex READ tintColorHex WRITE setTintColorHex NOTIFY tintColorHexChanged)
-    Q_PROPERTY(double tintIntensity READ tintIntensity WRITE setTintIntensity NOTIFY tintIntensityChanged)
-    Q_PROPERTY(bool idleDim READ idleDim WRITE setIdleDim NOTIFY idleDimChanged)
-    Q_PROPERTY(double idleDimDelay READ idleDimDelay WRITE setIdleDimDelay NOTIFY idleDimDelayChanged)
-    Q_PROPERTY(bool smoothTransitions READ smoothTransitions WRITE setSmoothTransitions NOTIFY smoothTransitionsChanged)
-    Q_PROPERTY(bool showOverlayClock READ showOverlayClock WRITE setShowOverlayClock NOTIFY showOverlayClockChanged)
-    Q_PROPERTY(bool matchLockScreen READ matchLockScreen WRITE setMatchLockScreen NOTIFY matchLockScreenChanged)
-    Q_PROPERTY(double playlistIntervalMinutes READ playlistIntervalMinutes WRITE setPlaylistIntervalMinutes NOTIFY playlistIntervalMinutesChanged)
-    Q_PROPERTY(bool shufflePlaylist READ shufflePlaylist WRITE setShufflePlaylist NOTIFY shufflePlaylistChanged)
-    Q_PROPERTY(bool scheduleEnabled READ scheduleEnabled WRITE setScheduleEnabled NOTIFY scheduleEnabledChanged)
-    Q_PROPERTY(qint64 scheduleStartHour READ scheduleStartHour WRITE setScheduleStartHour NOTIFY scheduleStartHourChanged)
-    Q_PROPERTY(qint64 scheduleEndHour READ scheduleEndHour WRITE setScheduleEndHour NOTIFY scheduleEndHourChanged)
+    DRIFTPANE_CONTROLLER_SETTINGS(DRIFTPANE_SETTING_PROPERTY)
 
 public:
     static constexpr QLatin1StringView selectionKey{"driftpane_current_selection_v3"};
@@ -84,7 +71,7 @@ public:
 
     // --- playback state
     bool isActive() const { return isActive_; }
-    PauseReason pauseReasons() const { return pauseReasons_; }
+    PauseReasons pauseReasons() const { return pauseReasons_; }
     const QString& currentVideoName() const { return currentVideoName_; }
     // The current video's file path; empty when there is none.
     const QString& currentVideoURL() const { return currentVideoURL_; }
@@ -102,66 +89,8 @@ public:
     // Active and held by nothing: the one rule every play/pause symbol and playing indicator follows.
     bool isRunning() const { return isActive_ && pauseReasons_.isEmpty(); }
 
-    // --- settings
-    double volume() const { return volume_; }
-    bool isMuted() const { return isMuted_; }
-    bool restoreOnLaunch() const { return restoreOnLaunch_; }
-    bool loopPlayback() const { return loopPlayback_; }
-    double fpsLimit() const { return fpsLimit_; }
-    bool pauseOnBattery() const { return pauseOnBattery_; }
-    bool pauseOnLowPower() const { return pauseOnLowPower_; }
-    bool pauseWhenHidden() const { return pauseWhenHidden_; }
-    bool applyAllDisplays() const { return applyAllDisplays_; }
-    const QString& videoFitModeRaw() const { return videoFitModeRaw_; }
-    double playbackSpeedRaw() const { return playbackSpeedRaw_; }
-    double wallpaperBrightness() const { return wallpaperBrightness_; }
-    double wallpaperOpacity() const { return wallpaperOpacity_; }
-    double blurRadius() const { return blurRadius_; }
-    double saturation() const { return saturation_; }
-    double vignetteAmount() const { return vignetteAmount_; }
-    double grainAmount() const { return grainAmount_; }
-    const QString& tintColorHex() const { return tintColorHex_; }
-    double tintIntensity() const { return tintIntensity_; }
-    bool idleDim() const { return idleDim_; }
-    double idleDimDelay() const { return idleDimDelay_; }
-    bool smoothTransitions() const { return smoothTransitions_; }
-    bool showOverlayClock() const { return showOverlayClock_; }
-    bool matchLockScreen() const { return matchLockScreen_; }
-    double playlistIntervalMinutes() const { return playlistIntervalMinutes_; }
-    bool shufflePlaylist() const { return shufflePlaylist_; }
-    bool scheduleEnabled() const { return scheduleEnabled_; }
-    qint64 scheduleStartHour() const { return scheduleStartHour_; }
-    qint64 scheduleEndHour() const { return scheduleEndHour_; }
-
-    void setVolume(double value);
-    void setIsMuted(bool value);
-    void setRestoreOnLaunch(bool value);
-    void setLoopPlayback(bool value);
-    void setFpsLimit(double value);
-    void setPauseOnBattery(bool value);
-    void setPauseOnLowPower(bool value);
-    void setPauseWhenHidden(bool value);
-    void setApplyAllDisplays(bool value);
-    void setVideoFitModeRaw(const QString& value);
-    void setPlaybackSpeedRaw(double value);
-    void setWallpaperBrightness(double value);
-    void setWallpaperOpacity(double value);
-    void setBlurRadius(double value);
-    void setSaturation(double value);
-    void setVignetteAmount(double value);
-    void setGrainAmount(double value);
-    void setTintColorHex(const QString& value);
-    void setTintIntensity(double value);
-    void setIdleDim(bool value);
-    void setIdleDimDelay(double value);
-    void setSmoothTransitions(bool value);
-    void setShowOverlayClock(bool value);
-    void setMatchLockScreen(bool value);
-    void setPlaylistIntervalMinutes(double value);
-    void setShufflePlaylist(bool value);
-    void setScheduleEnabled(bool value);
-    void setScheduleStartHour(qint64 value);
-    void setScheduleEndHour(qint64 value);
+    // --- settings: a getter and a setter each (the list is in engine/WallpaperControllerSettings.h)
+    DRIFTPANE_CONTROLLER_SETTINGS(DRIFTPANE_SETTING_ACCESSORS)
 
     // Computed views of two settings: an unknown raw value reads as fill / normal.
     VideoFitMode videoFitMode() const;
@@ -215,20 +144,22 @@ public:
     void screenParametersChanged();
     void rendererDidFail(const QString& message);
     void rendererDidPlayToEnd();
+    // Another program's desktop hides a renderer's window: the user is told once per run which program it is.
+    void desktopDrawnOverRenderer(const QString& program);
     void playlistTimerFired();
     void scheduleTimerFired();
     void idleTimerFired();
     void clockTimerFired();
     const std::map<quint32, std::shared_ptr<WallpaperRenderer>>& renderers() const { return renderers_; }
     bool compositionActive() const { return compositionActive_; }
-    qint64 loadGeneration() const { return loadGeneration_; }
     const std::shared_ptr<EffectBox>& effectBox() const { return effectBox_; }
 
     // --- automation
     void debounceScreenChange();
     void handleSystemResume();
 
-    // --- operations the settings follow up with (their bodies belong to the coordination and automation code)
+    // --- operations the settings follow up with (their bodies belong to the coordination and automation code);
+    // virtual so that a test can record which of them a set runs, even when running it changes nothing
     virtual void applyPlaybackSettings();
     virtual void applyLook(bool animated);
     virtual void syncRenderers(bool startNew);
@@ -264,35 +195,7 @@ signals:
     void isRunningChanged();
     void statusTextChanged();
 
-    void volumeChanged();
-    void isMutedChanged();
-    void restoreOnLaunchChanged();
-    void loopPlaybackChanged();
-    void fpsLimitChanged();
-    void pauseOnBatteryChanged();
-    void pauseOnLowPowerChanged();
-    void pauseWhenHiddenChanged();
-    void applyAllDisplaysChanged();
-    void videoFitModeRawChanged();
-    void playbackSpeedRawChanged();
-    void wallpaperBrightnessChanged();
-    void wallpaperOpacityChanged();
-    void blurRadiusChanged();
-    void saturationChanged();
-    void vignetteAmountChanged();
-    void grainAmountChanged();
-    void tintColorHexChanged();
-    void tintIntensityChanged();
-    void idleDimChanged();
-    void idleDimDelayChanged();
-    void smoothTransitionsChanged();
-    void showOverlayClockChanged();
-    void matchLockScreenChanged();
-    void playlistIntervalMinutesChanged();
-    void shufflePlaylistChanged();
-    void scheduleEnabledChanged();
-    void scheduleStartHourChanged();
-    void scheduleEndHourChanged();
+    DRIFTPANE_CONTROLLER_SETTINGS(DRIFTPANE_SETTING_SIGNAL)
 
 protected:
     // Stores a value, tells observers only when it changed, and writes it to the user defaults either way.
@@ -302,7 +205,7 @@ protected:
     // Sets an observable state field, telling observers only when it changed.
     template <typename T>
     bool assignState(T& field, const T& value, void (WallpaperController::*notify)());
-    void setPauseReasons(PauseReason reasons);
+    void setPauseReasons(PauseReasons reasons);
     void setPlaylistState(QStringList playlist, bool playlistMode);
 
     void readSettings();
@@ -326,7 +229,7 @@ protected:
     Foundation& foundation_;
 
     bool isActive_ = false;
-    PauseReason pauseReasons_;
+    PauseReasons pauseReasons_;
     QString currentVideoName_ = QStringLiteral("No Wallpaper");
     QString currentVideoURL_;
     double currentDuration_ = 0;
@@ -341,35 +244,7 @@ protected:
     bool lastRunning_ = false;
     QString lastStatusText_;
 
-    double volume_ = 0;
-    bool isMuted_ = false;
-    bool restoreOnLaunch_ = false;
-    bool loopPlayback_ = false;
-    double fpsLimit_ = 0;
-    bool pauseOnBattery_ = false;
-    bool pauseOnLowPower_ = false;
-    bool pauseWhenHidden_ = false;
-    bool applyAllDisplays_ = false;
-    QString videoFitModeRaw_;
-    double playbackSpeedRaw_ = 0;
-    double wallpaperBrightness_ = 0;
-    double wallpaperOpacity_ = 0;
-    double blurRadius_ = 0;
-    double saturation_ = 0;
-    double vignetteAmount_ = 0;
-    double grainAmount_ = 0;
-    QString tintColorHex_;
-    double tintIntensity_ = 0;
-    bool idleDim_ = false;
-    double idleDimDelay_ = 0;
-    bool smoothTransitions_ = false;
-    bool showOverlayClock_ = false;
-    bool matchLockScreen_ = false;
-    double playlistIntervalMinutes_ = 0;
-    bool shufflePlaylist_ = false;
-    bool scheduleEnabled_ = false;
-    qint64 scheduleStartHour_ = 0;
-    qint64 scheduleEndHour_ = 0;
+    DRIFTPANE_CONTROLLER_SETTINGS(DRIFTPANE_SETTING_FIELD)
 
     bool suppressLook_ = false;
 
@@ -379,6 +254,7 @@ protected:
     std::shared_ptr<media::Asset> currentAsset_;
     std::shared_ptr<EffectBox> effectBox_ = std::make_shared<EffectBox>();
     bool compositionActive_ = false;
+    bool toldOfDesktopDrawnOver_ = false;
     qint64 loadGeneration_ = 0;
     std::shared_ptr<RepeatingTimer> playlistTimer_;
     std::shared_ptr<RepeatingTimer> scheduleTimer_;
@@ -390,3 +266,8 @@ protected:
 };
 
 } // namespace dp
+
+#undef DRIFTPANE_SETTING_PROPERTY
+#undef DRIFTPANE_SETTING_ACCESSORS
+#undef DRIFTPANE_SETTING_SIGNAL
+#undef DRIFTPANE_SETTING_FIELD

@@ -32,12 +32,12 @@ void stop(std::shared_ptr<RepeatingTimer>& timer)
 void WallpaperController::evaluateSystemPause()
 {
     const SystemMonitor& monitor = environment_.systemMonitor;
-    PauseReason reasons = pauseReasons_;
-    reasons.update(reason(PauseReason::screenLocked), monitor.isScreenLocked());
-    reasons.update(reason(PauseReason::displayAsleep), monitor.isDisplayAsleep());
-    reasons.update(reason(PauseReason::sessionInactive), !monitor.isSessionActive());
-    reasons.update(reason(PauseReason::onBattery), pauseOnBattery_ && monitor.isOnBattery());
-    reasons.update(reason(PauseReason::lowPower), pauseOnLowPower_ && monitor.isLowPowerMode());
+    PauseReasons reasons = pauseReasons_;
+    reasons.setFlag(PauseReason::screenLocked, monitor.isScreenLocked());
+    reasons.setFlag(PauseReason::displayAsleep, monitor.isDisplayAsleep());
+    reasons.setFlag(PauseReason::sessionInactive, !monitor.isSessionActive());
+    reasons.setFlag(PauseReason::onBattery, pauseOnBattery_ && monitor.isOnBattery());
+    reasons.setFlag(PauseReason::lowPower, pauseOnLowPower_ && monitor.isLowPowerMode());
     if (reasons == pauseReasons_)
         return;
     setPauseReasons(reasons);
@@ -58,11 +58,9 @@ void WallpaperController::evaluateSchedule()
             inside = hour >= start || hour < end;
         outside = !inside;
     }
-    if (pauseReasons_.contains(reason(PauseReason::schedule)) == outside)
+    if (pauseReasons_.testFlag(PauseReason::schedule) == outside)
         return;
-    PauseReason reasons = pauseReasons_;
-    reasons.update(reason(PauseReason::schedule), outside);
-    setPauseReasons(reasons);
+    setPauseReasons(pauseReasons_ ^ PauseReason::schedule);
     applyPlaybackSettings();
 }
 

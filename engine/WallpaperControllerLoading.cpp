@@ -87,7 +87,7 @@ void WallpaperController::applyLoadedAsset(const QString& url, const QString& na
     assignState(videoResolution_, resolution, &WallpaperController::videoResolutionChanged);
     assignState(videoFrameRate_, track.nominalFrameRate, &WallpaperController::videoFrameRateChanged);
     assignState(isActive_, true, &WallpaperController::isActiveChanged);
-    pauseReasons_.remove(PauseReason{PauseReason::user, PauseReason::finished});
+    pauseReasons_ &= ~(PauseReason::user | PauseReason::finished);
     emit pauseReasonsChanged(); // observers are told even when neither flag was set
     environment_.library.recordPlay(url);
     saveSelection(url);

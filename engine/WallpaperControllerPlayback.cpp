@@ -79,7 +79,7 @@ void WallpaperController::pause()
 {
     if (!isActive_)
         return;
-    setPauseReasons(pauseReasons_.unite(reason(PauseReason::user)));
+    setPauseReasons(pauseReasons_ | PauseReason::user);
     applyPlaybackSettings();
 }
 
@@ -90,16 +90,15 @@ void WallpaperController::resume()
             playSingle(*url);
         return;
     }
-    PauseReason reasons = pauseReasons_;
-    if (reasons.contains(reason(PauseReason::finished))) {
-        reasons.remove(reason(PauseReason::finished));
+    PauseReasons reasons = pauseReasons_;
+    if (reasons.testFlag(PauseReason::finished)) {
+        reasons.setFlag(PauseReason::finished, false);
         for (const auto& [id, renderer] : renderers_)
             if (renderer->slot)
                 renderer->slot->player->seek(media::MediaTime::zero(), media::MediaTime::zero(),
                                              media::MediaTime::zero());
     }
-    reasons.remove(PauseReason{PauseReason::user, PauseReason::onBattery, PauseReason::lowPower,
-                               PauseReason::schedule});
+    reasons &= ~(PauseReason::user | PauseReason::onBattery | PauseReason::lowPower | PauseReason::schedule);
     setPauseReasons(reasons);
     applyPlaybackSettings();
 }
@@ -129,7 +128,7 @@ void WallpaperController::turnOff(bool clearSelection, double fade)
     assignState(isActive_, false, &WallpaperController::isActiveChanged);
     assignState(isLoading_, false, &WallpaperController::isLoadingChanged);
     setPlaylistState({}, false);
-    setPauseReasons(PauseReason());
+    setPauseReasons({});
 
     updateIdleTimer();
     updateClockTimer();
@@ -142,9 +141,9 @@ QString WallpaperController::statusText() const
 {
     if (!isActive_)
         return isLoading_ ? QStringLiteral("Loading…") : QStringLiteral("No wallpaper active");
-    if (pauseReasons_.isEmpty())
+    if (!pauseReasons_)
         return QStringLiteral("Playing");
-    const std::pair<PauseReason::Flag, const char*> order[] = {
+    const std::pair<PauseReason, const char*> order[] = {
         {PauseReason::user, "Paused"},
         {PauseReason::schedule, "Paused by schedule"},
         {PauseReason::onBattery, "Paused on battery"},
@@ -152,7 +151,7 @@ QString WallpaperController::statusText() const
         {PauseReason::finished, "Finished"},
     };
     for (const auto& [flag, text] : order)
-        if (pauseReasons_.contains(reason(flag)))
+        if (pauseReasons_.testFlag(flag))
             return QString::fromUtf8(text);
     return QStringLiteral("Paused");
 }
@@ -173,8 +172,8 @@ void WallpaperController::seekToFraction(double fraction)
         if (renderer->slot)
             renderer->slot->player->seek(time, media::MediaTime::zero(), media::MediaTime::zero());
     assignState(currentTime_, time.seconds(), &WallpaperController::currentTimeChanged);
-    if (pauseReasons_.contains(reason(PauseReason::finished))) {
-        setPauseReasons(pauseReasons_.subtracting(reason(PauseReason::finished)));
+    if (pauseReasons_.testFlag(PauseReason::finished)) {
+        setPauseReasons(pauseReasons_ & ~PauseReasons(PauseReason::finished));
         applyPlaybackSettings();
     }
 }

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <set>
+#include <utility>
 
 namespace dp {
 
@@ -107,6 +108,12 @@ std::shared_ptr<WallpaperRenderer> WallpaperController::makeRenderer(const Scree
         if (self)
             self->rendererDidPlayToEnd();
     };
+    renderer->onDesktopDrawnOver = [self](const QString& program) {
+        if (self)
+            self->desktopDrawnOverRenderer(program);
+    };
+    if (renderer->desktopDrawnOver)
+        desktopDrawnOverRenderer(*renderer->desktopDrawnOver);
     configure(*renderer);
     renderer->applyLook(overlayLook(), false);
     return renderer;
@@ -114,7 +121,7 @@ std::shared_ptr<WallpaperRenderer> WallpaperController::makeRenderer(const Scree
 
 void WallpaperController::configure(WallpaperRenderer& renderer)
 {
-    renderer.rate = static_cast<float>(playbackSpeedRaw_);
+    renderer.rate = static_cast<float>(rawValue(playbackSpeed())); // a stored value that is no speed plays at 1×
     renderer.updatePlayback();
 
     renderer.volume = static_cast<float>(volume_);
@@ -129,7 +136,7 @@ void WallpaperController::configure(WallpaperRenderer& renderer)
     renderer.pauseWhenHidden = pauseWhenHidden_;
     renderer.updatePlayback();
 
-    renderer.wantsPlayback = pauseReasons_.isEmpty();
+    renderer.wantsPlayback = !pauseReasons_;
     renderer.updatePlayback();
 }
 
@@ -176,7 +183,7 @@ void WallpaperController::applyLook(bool animated)
         scheduleRebuild();
         return;
     }
-    if (!needed || pauseReasons_.isEmpty())
+    if (!needed || !pauseReasons_)
         return;
     // Paused with the filter running: have the paused frame rendered again with the new values.
     for (const auto& [id, renderer] : renderers_) {
@@ -260,9 +267,8 @@ void WallpaperController::recoverFailedPlayers()
     for (const auto& [id, renderer] : renderers_) {
         if (!renderer->slot)
             continue;
-        const auto& player = renderer->slot->player;
-        const auto item = player->currentItem();
-        if (player->hasFailed() || (item && item->status() == media::PlayerItemStatus::failed))
+        const auto item = renderer->slot->player->currentItem();
+        if (item && item->status() == media::PlayerItemStatus::failed)
             failed = true;
     }
     if (failed)
@@ -291,13 +297,24 @@ void WallpaperController::rendererDidPlayToEnd()
 {
     if (loopPlayback_)
         return;
-    setPauseReasons(pauseReasons_.unite(reason(PauseReason::finished)));
+    setPauseReasons(pauseReasons_ | PauseReason::finished);
     applyPlaybackSettings();
+}
+
+void WallpaperController::desktopDrawnOverRenderer(const QString& program)
+{
+    if (std::exchange(toldOfDesktopDrawnOver_, true))
+        return;
+    const QString name = program.isEmpty() ? QStringLiteral("Another program") : program;
+    const QString text = name + QStringLiteral(" draws its own desktop over the wallpaper, so the live wallpaper "
+                                               "can't be seen. Turn off its desktop (icons) to show it.");
+    foundation_.log.write(QStringLiteral("Driftpane: ") + text);
+    setLastError(text);
 }
 
 void WallpaperController::playlistTimerFired()
 {
-    if (isActive_ && pauseReasons_.isEmpty())
+    if (isActive_ && !pauseReasons_)
         nextItem();
 }
 

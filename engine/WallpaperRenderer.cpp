@@ -20,6 +20,7 @@ std::shared_ptr<WallpaperRenderer> WallpaperRenderer::create(const ScreenInfo& s
     renderer->window->setFrame(screen.frame, true);
     renderer->window->orderBack();
     renderer->isVisible = renderer->window->isVisible();
+    renderer->desktopDrawnOver = renderer->window->desktopDrawnOver();
     renderer->occlusionObserver = renderer->window->observeOcclusion([weak] {
         if (auto self = weak.lock())
             self->occlusionChanged();
@@ -193,7 +194,12 @@ void WallpaperRenderer::fadeOpacity(Layer& layer, float target, double duration)
 void WallpaperRenderer::occlusionChanged()
 {
     isVisible = window->isVisible();
+    std::optional<QString> drawnOver = window->desktopDrawnOver();
+    const bool newlyDrawnOver = drawnOver && drawnOver != desktopDrawnOver;
+    desktopDrawnOver = std::move(drawnOver);
     updatePlayback();
+    if (newlyDrawnOver && onDesktopDrawnOver)
+        onDesktopDrawnOver(*desktopDrawnOver);
 }
 
 void WallpaperRenderer::close()

@@ -17,6 +17,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace dp {
@@ -70,6 +71,9 @@ public:
     const quint32 displayID;
     std::function<void(const QString& message)> onFailure;
     std::function<void()> onPlayedToEnd;
+    // Called with the program's name (empty when nothing names it) when another program's desktop comes to be
+    // drawn over the window, hiding it entirely.
+    std::function<void(const QString& program)> onDesktopDrawnOver;
     const std::unique_ptr<DesktopWindow> window;
     std::unique_ptr<WallpaperHostView> host;
     const std::shared_ptr<Layer> stage;
@@ -89,6 +93,8 @@ public:
     bool idleDimmed = false;
     bool stageShown = false;
     bool isVisible = true;
+    // The program whose own desktop hides the window entirely, while one does (see DesktopWindow).
+    std::optional<QString> desktopDrawnOver;
     bool closed = false;
     bool wantsPlayback = true;
     bool pauseWhenHidden = true;
@@ -103,6 +109,8 @@ public:
     void setGravity(media::VideoGravity newGravity);
     void updateClock();
     void layoutLayers(const QRectF& bounds);
+    // Reads the window's visibility and any desktop drawn over it, then updatePlayback; tells onDesktopDrawnOver
+    // when a desktop came to be drawn over it.
     void occlusionChanged();
     void fadeOpacity(Layer& layer, float target, double duration);
     void close();

@@ -25,9 +25,6 @@ void WallpaperRenderer::play(std::shared_ptr<media::PlayerItem> item, bool loop,
     if (closed || !item)
         return;
     auto player = media_.makePlayer();
-    player->setAutomaticallyWaitsToMinimizeStalling(false);
-    player->setPreventsDisplaySleepDuringVideoPlayback(false);
-    player->setAllowsExternalPlayback(false);
     player->setActionAtItemEnd(loop ? media::ActionAtItemEnd::advance : media::ActionAtItemEnd::pause);
     player->setVolume(volume);
     player->setMuted(isMuted);
@@ -153,7 +150,9 @@ void WallpaperRenderer::updatePlayback()
 {
     if (!slot)
         return;
-    const bool allowed = wantsPlayback && (isVisible || !pauseWhenHidden);
+    // Nothing of a wallpaper that another program's desktop hides can be seen: it pauses whatever
+    // pauseWhenHidden says.
+    const bool allowed = wantsPlayback && !desktopDrawnOver && (isVisible || !pauseWhenHidden);
     if (allowed) {
         if (slot->player->rate() != rate)
             slot->player->setRate(rate);

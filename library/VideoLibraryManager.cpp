@@ -4,12 +4,16 @@
 #include "library/LocalFileUrl.h"
 #include "library/PresetLibrary.h"
 #include "library/StoredLibrary.h"
+#include "platform/foundation/ParallelFor.h"
 
 #include <QFileInfo>
 #include <algorithm>
 
 namespace dp {
 namespace {
+
+// Enough stored bookmarks for one worker task to be worth its hand-over (each takes a few microseconds).
+constexpr qsizetype kBookmarksPerTask = 64;
 
 // The path a single-URL operation works on: the local file a "file:" URL names, else the text itself.
 QString pathOf(const QString& url)
@@ -63,16 +67,19 @@ void VideoLibraryManager::load()
         return;
     }
 
+    QList<VideoItem>& items = *decoded;
+    const std::vector<std::optional<ResolvedFile>> resolved = resolveStoredBookmarks(items);
     bool needsSave = false;
-    for (VideoItem& item : *decoded) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        VideoItem& item = items[i];
         if (item.presetFilename) {
             if (const std::optional<LivePreset> preset = presets_.presetForFilename(*item.presetFilename))
                 item.url = preset->url(foundation_.locations);
         } else if (item.bookmark) {
-            if (std::optional<ResolvedLibraryBookmark> resolved = resolveBookmark(*item.bookmark)) {
-                item.url = resolved->url;
-                if (resolved->renewedBookmark) {
-                    item.bookmark = std::move(resolved->renewedBookmark);
+            if (std::optional<ResolvedLibraryBookmark> file = openForReading(resolved[size_t(i)])) {
+                item.url = file->url;
+                if (file->renewedBookmark) {
+                    item.bookmark = std::move(file->renewedBookmark);
                     needsSave = true;
                 }
             }
@@ -170,9 +177,7 @@ qsizetype VideoLibraryManager::addEntry(const QString& url)
         item.name = presets_.presetForFilename(*presetFilename)->title;
     } else {
         startSecurityScope(path);
-        item.bookmark = foundation_.bookmarks.create(path, true);
-        if (!item.bookmark)
-            item.bookmark = foundation_.bookmarks.create(path, false);
+        item.bookmark = foundation_.bookmarks.createReadOnlyOrPlain(path);
     }
     items_.append(std::move(item));
     return items_.size() - 1;
@@ -250,30 +255,67 @@ QList<VideoItem> VideoLibraryManager::recents() const
     return played;
 }
 
+// A bookmark resolved for reading, with the path and key its file's access is started and recorded under.
+struct VideoLibraryManager::ResolvedFile {
+    BookmarkForReading file;
+    QString accessPath;
+    QString accessKey;
+
+    // The file-system half of resolving a bookmark, safe on worker threads when the bookmarks are.
+    static std::optional<ResolvedFile> resolve(Bookmarks& bookmarks, const QByteArray& bytes)
+    {
+        std::optional<BookmarkForReading> file = bookmarks.resolveForReading(bytes);
+        if (!file)
+            return std::nullopt;
+        QString accessPath = pathOf(file->path);
+        QString accessKey = standardizedPath(accessPath);
+        return ResolvedFile{std::move(*file), std::move(accessPath), std::move(accessKey)};
+    }
+};
+
 std::optional<ResolvedLibraryBookmark> VideoLibraryManager::resolveBookmark(const QByteArray& bookmark)
 {
-    Bookmarks& bookmarks = foundation_.bookmarks;
-    std::optional<ResolvedBookmark> resolved = bookmarks.resolve(bookmark, true);
-    if (!resolved)
-        resolved = bookmarks.resolve(bookmark, false);
-    if (!resolved)
-        return std::nullopt;
-    startSecurityScope(resolved->path);
-    if (!bookmarks.isReadableFile(resolved->path))
-        return std::nullopt;
-    ResolvedLibraryBookmark result{resolved->path, std::nullopt};
-    if (resolved->isStale) {
-        result.renewedBookmark = bookmarks.create(resolved->path, true);
-        if (!result.renewedBookmark)
-            result.renewedBookmark = bookmarks.create(resolved->path, false);
+    return openForReading(ResolvedFile::resolve(foundation_.bookmarks, bookmark));
+}
+
+// Each user entry's bookmark resolved, at the entry's index (none for presets and entries without a bookmark). The
+// file-system work is spread over the worker pool.
+std::vector<std::optional<VideoLibraryManager::ResolvedFile>> VideoLibraryManager::resolveStoredBookmarks(
+    const QList<VideoItem>& items) const
+{
+    std::vector<const QByteArray*> bookmarks(size_t(items.size()), nullptr);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (!items[i].presetFilename && items[i].bookmark)
+            bookmarks[size_t(i)] = &*items[i].bookmark;
     }
-    return result;
+    std::vector<std::optional<ResolvedFile>> resolved(bookmarks.size());
+    Bookmarks& files = foundation_.bookmarks;
+    parallelFor(foundation_.background, qsizetype(bookmarks.size()), kBookmarksPerTask, [&](qsizetype i) {
+        if (const QByteArray* bytes = bookmarks[size_t(i)])
+            resolved[size_t(i)] = ResolvedFile::resolve(files, *bytes);
+    });
+    return resolved;
+}
+
+// The main-thread half of resolving a bookmark: access to a resolved file starts even when it turns out unreadable.
+std::optional<ResolvedLibraryBookmark> VideoLibraryManager::openForReading(const std::optional<ResolvedFile>& resolved)
+{
+    if (!resolved)
+        return std::nullopt;
+    startSecurityScope(resolved->accessPath, resolved->accessKey);
+    if (!resolved->file.isReadable)
+        return std::nullopt;
+    return ResolvedLibraryBookmark{resolved->file.path, resolved->file.renewedBytes};
 }
 
 void VideoLibraryManager::startSecurityScope(const QString& url)
 {
     const QString path = pathOf(url);
-    const QString key = standardizedPath(path);
+    startSecurityScope(path, standardizedPath(path));
+}
+
+void VideoLibraryManager::startSecurityScope(const QString& path, const QString& key)
+{
     if (accessedScopePaths_.contains(key))
         return;
     if (foundation_.bookmarks.startAccessing(path))

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <optional>
+#include <vector>
 
 namespace dp {
 
@@ -73,6 +74,10 @@ private:
     qsizetype addEntry(const QString& url);
     void setItems(QList<VideoItem> items);
     void moveUnreadableStoredValueAside();
+    struct ResolvedFile;
+    std::vector<std::optional<ResolvedFile>> resolveStoredBookmarks(const QList<VideoItem>& items) const;
+    std::optional<ResolvedLibraryBookmark> openForReading(const std::optional<ResolvedFile>& resolved);
+    void startSecurityScope(const QString& path, const QString& key);
 
     Foundation foundation_;
     const PresetLibrary& presets_;

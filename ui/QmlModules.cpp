@@ -8,6 +8,7 @@
 // loader, and calling prepareEngine keeps this file in the program. A new module is one more line here.
 Q_IMPORT_QML_PLUGIN(Driftpane_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Driftpane_DashboardPlugin)
+Q_IMPORT_QML_PLUGIN(Driftpane_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Driftpane_OnboardingPlugin)
 
 namespace dp::ui {

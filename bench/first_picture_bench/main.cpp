@@ -1,7 +1,8 @@
 // Time from launch to the first picture on screen, over many launches (one launch of the wallpaper benchmark is at
 // the mercy of whatever else the machine does at that moment): the program (the optimised driftpane of this build
 // tree) opening a 1920×1080 30 fps clip on a 1920×1080 virtual screen, as a first launch in a new home (the legacy
-// clean-up runs) and as a later launch in the same home; mpv --vo=x11 opening the same clip into a desktop-type
+// clean-up runs) and as a later launch in the same home, both as login launches (no window), and as a later launch
+// by the user, which opens the dashboard too (the picture is looked for left of the dashboard); mpv --vo=x11 opening the same clip into a desktop-type
 // window as the peer; and the floor that no work of ours can lower: the program started on a display that does not
 // exist, which loads every shared library, runs the static initialisers and gives up in the Qt platform plugin.
 // Arguments: the number of launches of each kind (default 9). Target: median first picture <= 300 ms.
@@ -60,14 +61,16 @@ struct Series {
 struct Bench : ScreenBench {
     Bench() : ScreenBench(screenSize) {}
 
-    double driftpane(const ProgramHome& home)
+    double driftpane(const ProgramHome& home, DriftpaneProcess::Launch launch = DriftpaneProcess::Launch::login)
     {
         DriftpaneProcess program(home, surroundings());
         QElapsedTimer clock;
         clock.start();
-        if (!program.start({clip}))
+        if (!program.start({clip}, launch))
             return -1;
-        const double ms = waitForFirstPicture(probe, screenSize, clock, firstPictureTimeoutMs);
+        // The dashboard, when it opens, lies in the middle of the screen: the wallpaper shows left of it.
+        const int width = launch == DriftpaneProcess::Launch::user ? 400 : screenSize.width();
+        const double ms = waitForFirstPicture(probe, screenSize, width, clock, firstPictureTimeoutMs);
         program.terminate();
         if (!program.waitForExit(10000) || !program.exitedCleanly()) {
             std::fprintf(stderr, "driftpane: %s\n%s\n", qPrintable(program.exitDescription()),
@@ -154,18 +157,20 @@ int main(int argc, char** argv)
 
     Series first{"driftpane, first launch"};
     Series later{"driftpane, later launch"};
+    Series withDashboard{"driftpane, later, with the dashboard"};
     Series peer{"mpv"};
     Series floor{"floor: loading, then no display"};
     for (int i = 0; i < launches; ++i) {
         ProgramHome home;
         first.add(bench.driftpane(home));
         later.add(bench.driftpane(home));
+        withDashboard.add(bench.driftpane(home, DriftpaneProcess::Launch::user));
         peer.add(bench.mpv());
         floor.add(bench.floor(home));
     }
 
     std::printf("\n%-34s %8s %8s %8s %5s\n", "milliseconds", "median", "min", "max", "runs");
-    for (const Series& s : {first, later, peer, floor})
+    for (const Series& s : {first, later, withDashboard, peer, floor})
         print(s);
     std::printf("\nfirst picture, driftpane first launch, median: %.1f ms   (target <= %.0f)\n", first.median(),
                 targetMs);

@@ -1,6 +1,7 @@
 // Prints the event-loop wake-ups per second while the system sources watch an idle bus and X server (against a
-// bare event loop), the cost of one idle-time read, and the time to make a 4K lock-screen still. The last line is
-// the wake-ups while watching against those of the bare loop: 1 means the sources add none.
+// bare event loop), the cost of one idle-time read, the time to make a 4K lock-screen still, and the cost of the
+// screen list: made by asking RandR (what every call cost when it was not kept) and kept between screen changes.
+// The last line is the wake-ups while watching against those of the bare loop: 1 means the sources add none.
 #include "engine/OriginalWallpaperStore.h"
 #include "engine/SystemMonitor.h"
 #include "platform/foundation/FakeBookmarks.h"
@@ -8,12 +9,14 @@
 #include "platform/media/FakeMedia.h"
 #include "platform/system/DBusSystemEvents.h"
 #include "platform/x11/XScreenSaverEvents.h"
+#include "platform/x11/X11Screens.h"
 #include "platform/x11/XScreenSaverIdleTime.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/PrivateDisplay.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -43,11 +46,17 @@ double wakeupsPerSecond()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    test::PrivateBus bus;
+    // The display first: the application runs on it (for the screen list).
     test::PrivateDisplay display;
-    if (!bus.isRunning() || !display.isRunning()) {
-        std::puts("system_bench: needs dbus-daemon and Xvfb");
+    if (!display.isRunning()) {
+        std::puts("system_bench: needs Xvfb");
+        return 1;
+    }
+    display.pointQtAtIt();
+    QGuiApplication app(argc, argv);
+    test::PrivateBus bus;
+    if (!bus.isRunning()) {
+        std::puts("system_bench: needs dbus-daemon");
         return 1;
     }
     QtScheduler scheduler(&app);
@@ -103,11 +112,33 @@ int main(int argc, char** argv)
     const double stillMilliseconds = clock.nsecsElapsed() / 1e6;
     QCoreApplication::processEvents();
 
+    // The screen list: made anew by each of many screen lists (each asks RandR once, as every call did before
+    // the list was kept), then asked for again and again of one list, as every renderer's configure and the
+    // progress timer's tick do.
+    constexpr int listsMade = 200;
+    clock.restart();
+    for (int i = 0; i < listsMade; ++i) {
+        const X11Screens fresh;
+        fresh.screens();
+    }
+    const double microsecondsPerMadeList = clock.nsecsElapsed() / 1000.0 / listsMade;
+    constexpr int keptCalls = 100000;
+    const X11Screens kept;
+    std::size_t screensSeen = 0;
+    clock.restart();
+    for (int i = 0; i < keptCalls; ++i)
+        screensSeen += kept.screens().size();
+    const double microsecondsPerKeptCall = clock.nsecsElapsed() / 1000.0 / keptCalls;
+
     std::printf("bare event loop:          %.2f wake-ups/s\n", bare);
     std::printf("watching bus and X:       %.2f wake-ups/s\n", watching);
     std::printf("idle-time read:           %.1f us (every 3 s: %.5f%% of a core)\n", microsecondsPerRead,
                 microsecondsPerRead / 3e6 * 100);
     std::printf("4K still (JPEG + write):  %.1f ms%s\n", stillMilliseconds, made ? "" : " (failed)");
+    std::printf("screen list, asked of RandR: %.1f us a call (%zu screen)\n", microsecondsPerMadeList,
+                screensSeen / keptCalls);
+    std::printf("screen list, kept:        %.3f us a call (%d lists made for %d calls)\n", microsecondsPerKeptCall,
+                kept.listsMade(), keptCalls);
     std::printf("ratio: %.3f\n", bare > 0 ? watching / bare : watching);
     return 0;
 }

@@ -51,6 +51,16 @@ unsigned int send(xcb_connection_t* connection, Request& request, quint8 opcode,
 
 FrameCounter::FrameCounter(const QString& displayName)
 {
+    watch(displayName, 0);
+}
+
+FrameCounter::FrameCounter(const QString& displayName, quint32 window)
+{
+    watch(displayName, window);
+}
+
+void FrameCounter::watch(const QString& displayName, quint32 drawable)
+{
     const QByteArray name = displayName.toLocal8Bit();
     connection_ = xcb_connect(name.constData(), nullptr);
     if (xcb_connection_has_error(connection_))
@@ -69,8 +79,9 @@ FrameCounter::FrameCounter(const QString& displayName)
         return;
     std::free(reply);
 
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    CreateRequest create{0, 0, 0, xcb_generate_id(connection_), root, reportRawRectangles, {0, 0, 0}};
+    if (!drawable)
+        drawable = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    CreateRequest create{0, 0, 0, xcb_generate_id(connection_), drawable, reportRawRectangles, {0, 0, 0}};
     const xcb_void_cookie_t cookie{send(connection_, create, createOpcode, true)};
     if (xcb_generic_error_t* failed = xcb_request_check(connection_, cookie)) {
         std::free(failed);

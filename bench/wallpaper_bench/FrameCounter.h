@@ -12,6 +12,8 @@ namespace dp::bench {
 class FrameCounter {
 public:
     explicit FrameCounter(const QString& displayName);
+    // The pictures drawn into one window only (and its children).
+    FrameCounter(const QString& displayName, quint32 window);
     ~FrameCounter();
     FrameCounter(const FrameCounter&) = delete;
     FrameCounter& operator=(const FrameCounter&) = delete;
@@ -27,6 +29,8 @@ public:
     int reports() const { return reports_; }
 
 private:
+    void watch(const QString& displayName, quint32 drawable);
+
     xcb_connection_t* connection_ = nullptr;
     quint8 firstEvent_ = 0;
     quint32 damage_ = 0;

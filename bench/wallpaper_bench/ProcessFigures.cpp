@@ -57,4 +57,24 @@ ProcessFigures processFigures(qint64 pid)
     return figures;
 }
 
+qint64 xServerPid()
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const qsizetype nameEnd = text.lastIndexOf(')');
+        const QList<QByteArray> fields = text.mid(nameEnd + 2).split(' ');
+        if (text.contains("(Xvfb)") && fields.size() > 1 && fields.at(1).toLongLong() == getpid())
+            return pid;
+    }
+    return 0;
+}
+
 } // namespace dp::bench

@@ -15,5 +15,7 @@ struct ProcessFigures {
 };
 
 ProcessFigures processFigures(qint64 pid);
+// The X server this process started (a child named Xvfb); 0 when there is none.
+qint64 xServerPid();
 
 } // namespace dp::bench

@@ -4,8 +4,10 @@
 // filters standing in for the full look). Also: pictures put on the screen per second (X DAMAGE reports), resident
 // memory, the X server's processor time, the time from launch to the first picture on screen (found by reading the
 // screen back), and the program paused by its hot key: processor time, wake-ups (context switches of all its
-// threads, from /proc/<pid>/task/*/status) and pictures per second. Targets: ratio to mpv <= 0.8 for both looks,
-// resident memory <= 200 MB, first picture <= 300 ms; paused <= 1 wake-up per second and no pictures.
+// threads, from /proc/<pid>/task/*/status) and pictures per second; the time from SIGTERM to the program's exit;
+// last, the program started under pcmanfm's desktop in an openbox session (as in LXDE), which hides the wallpaper.
+// Targets: ratio to mpv <= 0.8 for both looks, resident memory <= 200 MB, first picture <= 300 ms; paused and
+// hidden <= 1 wake-up per second and no pictures.
 // Last line: ours / mpv, neutral look.
 
 #include "DesktopTypeWindow.h"
@@ -13,6 +15,7 @@
 #include "FrameCounter.h"
 #include "ProcessFigures.h"
 #include "ScreenBench.h"
+#include "tests/e2e/DesktopSession.h"
 #include "tests/e2e/DriftpaneProcess.h"
 #include "tests/support/XInput.h"
 #include "tests/e2e/ProgramHome.h"
@@ -21,6 +24,7 @@
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/ScreenProbe.h"
 #include "tests/support/VideoClips.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +69,7 @@ struct Figures {
     QString label;
     bool ok = false;
     double firstPictureMs = -1;
+    double quitMs = -1; // SIGTERM to exit
     double processorPerSecond = 0;
     double serverPerSecond = 0;
     double picturesPerSecond = 0;
@@ -74,26 +79,6 @@ struct Figures {
     int threads = 0;
 };
 
-// The X server this program started (a child named Xvfb).
-qint64 serverPid()
-{
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& entry : entries) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const qsizetype nameEnd = text.lastIndexOf(')');
-        const QList<QByteArray> fields = text.mid(nameEnd + 2).split(' ');
-        if (text.contains("(Xvfb)") && fields.size() > 1 && fields.at(1).toLongLong() == getpid())
-            return pid;
-    }
-    return 0;
-}
 
 // Counts pictures while the event loop runs for `milliseconds`.
 void countFor(FrameCounter& counter, int milliseconds)
@@ -132,7 +117,7 @@ struct Bench : ScreenBench {
     Bench() : ScreenBench(screenSize) {}
 
     FrameCounter counter{display.name()};
-    qint64 server = serverPid();
+    qint64 server = xServerPid();
 
     // Starts the program on the clip, notes when its first picture shows, and lets it warm up.
     bool launch(DriftpaneProcess& program, Figures& figures)
@@ -146,6 +131,18 @@ struct Bench : ScreenBench {
         return true;
     }
 
+    // SIGTERM, noting how long the program takes to end; true when it ended by itself with status 0.
+    static bool quit(DriftpaneProcess& program, Figures& figures)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        program.terminate();
+        if (!program.waitForExit(10000))
+            return false;
+        figures.quitMs = double(clock.nsecsElapsed()) / 1e6;
+        return program.exitedCleanly();
+    }
+
     Figures driftpane(const QString& label, const QJsonObject& settings)
     {
         Figures figures{label};
@@ -154,8 +151,7 @@ struct Bench : ScreenBench {
         if (!launch(program, figures))
             return figures;
         measure(figures, program.pid(), server, counter, measuredSeconds);
-        program.terminate();
-        figures.ok = figures.ok && program.waitForExit(10000) && program.exitedCleanly() && figures.firstPictureMs >= 0;
+        figures.ok = figures.ok && quit(program, figures) && figures.firstPictureMs >= 0;
         if (!figures.ok)
             std::fprintf(stderr, "%s: %s\n%s\n", qPrintable(label), qPrintable(program.exitDescription()),
                          qPrintable(program.errorOutput()));
@@ -210,9 +206,34 @@ struct Bench : ScreenBench {
         const bool still = pressed && watch.waitUntilStill(15000);
         letEventsRun(1000);
         measure(figures, program.pid(), server, counter, pausedSeconds);
-        program.terminate();
-        figures.ok = figures.ok && still && program.waitForExit(10000) && program.exitedCleanly();
+        figures.ok = figures.ok && still && quit(program, figures);
         waitUntilEmpty();
+        return figures;
+    }
+
+    // The program started under pcmanfm's desktop in an openbox session: it should tell so and stay paused. Last,
+    // as the window manager leaves its marks on the screen.
+    Figures underDesktopIcons()
+    {
+        Figures figures{QStringLiteral("driftpane under icons")};
+        WindowManager manager(display.name(), bus.address());
+        DesktopIcons icons(display.name(), bus.address());
+        if (!manager.start() || !manager.waitUntilManaging(10000) || !icons.start() || !icons.waitForDesktop(10000)) {
+            std::fprintf(stderr, "under icons: openbox or pcmanfm could not be started\n");
+            return figures;
+        }
+        ProgramHome home;
+        DriftpaneProcess program(home, surroundings());
+        if (!program.start({clip}))
+            return figures;
+        const bool told = waitUntil(
+            [&] { return program.errorOutput().contains(QStringLiteral("draws its own desktop")); },
+            firstPictureTimeoutMs);
+        countFor(counter, warmUpMs);
+        measure(figures, program.pid(), server, counter, pausedSeconds);
+        figures.ok = figures.ok && told && quit(program, figures);
+        icons.stop();
+        manager.stop();
         return figures;
     }
 };
@@ -251,10 +272,11 @@ int main(int argc, char** argv)
     const Figures mpvFull = bench.mpv(QStringLiteral("mpv full look"), mpvFullLook);
     Figures playing{QStringLiteral("driftpane playing"), true}; // the paused run's first seconds
     const Figures paused = bench.pausedDriftpane(playing);
+    const Figures underIcons = bench.underDesktopIcons();
 
     std::printf("\n%-22s %8s %9s %8s %8s %8s %8s %9s %4s\n", "", "cpu-s/s", "pictures", "wakeups", "RSS MB",
                 "peak MB", "Xvfb c/s", "first ms", "thr");
-    for (const Figures& f : {oursNeutral, mpvNeutral, oursFull, mpvFull, playing, paused})
+    for (const Figures& f : {oursNeutral, mpvNeutral, oursFull, mpvFull, playing, paused, underIcons})
         print(f);
 
     const double neutralRatio = oursNeutral.processorPerSecond / mpvNeutral.processorPerSecond;
@@ -265,12 +287,18 @@ int main(int argc, char** argv)
     std::printf("\nwake-ups: context switches of all threads per second (/proc/<pid>/task/*/status)\n");
     std::printf("pictures: drawings on the screen per second (DAMAGE reports on the root window)\n");
     std::printf("first picture, driftpane, median of 3 launches: %.1f ms   (target <= 300)\n", firstPicture);
+    std::printf("quitting on SIGTERM, driftpane, median of 3 runs: %.1f ms (neutral %.1f, full look %.1f, paused "
+                "%.1f)\n",
+                median({oursNeutral.quitMs, oursFull.quitMs, paused.quitMs}), oursNeutral.quitMs, oursFull.quitMs,
+                paused.quitMs);
     std::printf("peak resident memory, driftpane: %.1f MB   (target <= 200)\n", peak);
     std::printf("paused: %.4f cpu-s/s, %.2f wake-ups/s, %.2f pictures/s   (target <= 1 wake-up/s, no pictures)\n",
                 paused.processorPerSecond, paused.wakeupsPerSecond, paused.picturesPerSecond);
+    std::printf("under another program's desktop: %.4f cpu-s/s, %.2f wake-ups/s   (target <= 1 wake-up/s)\n",
+                underIcons.processorPerSecond, underIcons.wakeupsPerSecond);
     std::printf("full look ratio to mpv: %.2f   (target <= 0.8)\n", fullRatio);
     std::printf("neutral look ratio to mpv: %.2f   (target <= 0.8)\n", neutralRatio);
-    const bool allRan = oursNeutral.ok && mpvNeutral.ok && oursFull.ok && mpvFull.ok && paused.ok;
+    const bool allRan = oursNeutral.ok && mpvNeutral.ok && oursFull.ok && mpvFull.ok && paused.ok && underIcons.ok;
     if (!allRan)
         std::printf("some runs failed (marked above)\n");
     std::printf("ratio: %.2f\n", neutralRatio);

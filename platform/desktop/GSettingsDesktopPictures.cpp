@@ -35,6 +35,15 @@ GSettings* openSettings(GSettingsSchemaSource* source, const char* id, std::init
     return settings;
 }
 
+// Whether picture-options takes the value.
+bool isStyle(const QString& style)
+{
+    for (const char* known : {"none", "wallpaper", "centered", "scaled", "stretched", "zoom", "spanned"})
+        if (style == QLatin1String(known))
+            return true;
+    return false;
+}
+
 QString readString(GSettings* settings, const char* key)
 {
     gchar* value = g_settings_get_string(settings, key);
@@ -100,30 +109,36 @@ std::optional<QString> GSettingsDesktopPictures::pictureURL(const ScreenInfo&) c
     return url;
 }
 
-DesktopPictureOptions GSettingsDesktopPictures::options(const ScreenInfo&) const
+std::optional<DesktopPicture> GSettingsDesktopPictures::picture(const ScreenInfo& screen) const
 {
-    if (!settings_->background)
-        return {};
-    return optionsForStyle(readString(settings_->background, pictureOptions));
+    if (!pictureURL(screen))
+        return std::nullopt;
+    GSettings* background = settings_->background;
+    DesktopPicture picture;
+    picture.url = readString(background, pictureURI);
+    picture.options = optionsForStyle(readString(background, pictureOptions));
+    if (QString dark = readString(background, pictureURIDark); dark != picture.url)
+        picture.darkURL = std::move(dark);
+    return picture;
 }
 
-std::optional<QString> GSettingsDesktopPictures::setPicture(const ScreenInfo&, const QString& fileURL,
-                                                           const DesktopPictureOptions& options)
+std::optional<QString> GSettingsDesktopPictures::setPicture(const ScreenInfo&, const DesktopPicture& picture)
 {
     GSettings* background = settings_->background;
     if (!background)
         return QStringLiteral("The desktop background settings (%1) are not installed.")
             .arg(QLatin1String(backgroundSchema));
-    const std::optional<QString> style = styleForOptions(options);
+    const std::optional<QString> style = styleForOptions(picture.options);
     if (!g_settings_is_writable(background, pictureURI) || !g_settings_is_writable(background, pictureURIDark)
         || (style && !g_settings_is_writable(background, pictureOptions)))
         return QStringLiteral("The desktop background settings are locked.");
 
     // All keys change together, then reach the settings store before we go on.
-    const QByteArray url = fileURL.toUtf8();
+    const QByteArray url = picture.url.toUtf8();
+    const QByteArray darkURL = picture.darkURL ? picture.darkURL->toUtf8() : url;
     g_settings_delay(background);
     bool written = g_settings_set_string(background, pictureURI, url.constData())
-                   && g_settings_set_string(background, pictureURIDark, url.constData());
+                   && g_settings_set_string(background, pictureURIDark, darkURL.constData());
     if (written && style)
         written = g_settings_set_string(background, pictureOptions, style->toUtf8().constData());
     if (!written) {
@@ -137,6 +152,8 @@ std::optional<QString> GSettingsDesktopPictures::setPicture(const ScreenInfo&, c
 
 std::optional<QString> GSettingsDesktopPictures::styleForOptions(const DesktopPictureOptions& options)
 {
+    if (options.style && isStyle(*options.style))
+        return options.style;
     if (!options.scaling)
         return std::nullopt;
     switch (*options.scaling) {
@@ -155,15 +172,18 @@ std::optional<QString> GSettingsDesktopPictures::styleForOptions(const DesktopPi
 
 DesktopPictureOptions GSettingsDesktopPictures::optionsForStyle(const QString& style)
 {
+    DesktopPictureOptions options;
     if (style == QLatin1String("zoom") || style == QLatin1String("spanned"))
-        return {3, true};
-    if (style == QLatin1String("scaled"))
-        return {3, false};
-    if (style == QLatin1String("stretched"))
-        return {1, std::nullopt};
-    if (style == QLatin1String("centered") || style == QLatin1String("wallpaper"))
-        return {2, std::nullopt};
-    return {};
+        options = {3, true};
+    else if (style == QLatin1String("scaled"))
+        options = {3, false};
+    else if (style == QLatin1String("stretched"))
+        options = {1, std::nullopt};
+    else if (style == QLatin1String("centered") || style == QLatin1String("wallpaper"))
+        options = {2, std::nullopt};
+    if (isStyle(style))
+        options.style = style;
+    return options;
 }
 
 } // namespace dp

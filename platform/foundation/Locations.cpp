@@ -14,17 +14,24 @@ Locations::Locations(QString dataHome, QString configHome, QString bundle, QStri
 {
 }
 
+namespace {
+
+// The user's folder of a kind, as QStandardPaths gives it from the XDG variable. Qt takes a relative value as it is,
+// where the XDG base directory rules say to ignore it: then the folder in the home folder is used.
+QString userFolder(QStandardPaths::StandardLocation kind, const QString& inHome)
+{
+    const QString folder = QStandardPaths::writableLocation(kind);
+    return QDir::isAbsolutePath(folder) ? folder : QDir::homePath() + inHome;
+}
+
+} // namespace
+
 Locations Locations::fromEnvironment(const QString& executableDirectory)
 {
-    auto xdg = [](const char* variable, const QString& fallback) {
-        const QString value = qEnvironmentVariable(variable);
-        return QDir::isAbsolutePath(value) ? value : fallback;
-    };
-    const QString home = QDir::homePath();
-    const QString dataHome = xdg("XDG_DATA_HOME", home.isEmpty() ? QString() : home + QStringLiteral("/.local/share"));
-    const QString configHome = xdg("XDG_CONFIG_HOME", home.isEmpty() ? QString() : home + QStringLiteral("/.config"));
     const QString bundle = QDir::cleanPath(executableDirectory + QStringLiteral("/../share/driftpane"));
-    return Locations(dataHome, configHome, bundle, QDir::tempPath());
+    return Locations(userFolder(QStandardPaths::GenericDataLocation, QStringLiteral("/.local/share")),
+                     userFolder(QStandardPaths::GenericConfigLocation, QStringLiteral("/.config")), bundle,
+                     QDir::tempPath());
 }
 
 std::optional<QString> Locations::applicationSupportDirectory() const

@@ -22,7 +22,8 @@ public:
     virtual void flush() = 0;
 };
 
-// Opens an output; null when there is no sound device or server (the video then plays without sound).
+// Opens an output; null when there is no sound device or server (the video then plays without sound). Called on
+// the players' threads, again after an output was lost, so it must be safe to call from any thread.
 using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
 
 // An output for tests: keeps every sample, plays instantly.

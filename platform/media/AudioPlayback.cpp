@@ -13,48 +13,59 @@ constexpr double kFilterAhead = 0.2;
 
 } // namespace
 
-AudioPlayback::AudioPlayback(std::unique_ptr<AudioOutput> output, const PlaybackClock& clock,
-                             std::function<AudioClockState()> state)
-    : output_(std::move(output)), clock_(clock), state_(std::move(state)), thread_([this] { run(); })
+AudioPlayback::AudioPlayback(std::unique_ptr<AudioOutput> output, AudioOutputFactory reopen,
+                             const PlaybackClock& clock, std::function<AudioClockState()> state)
+    : output_(std::move(output)), reopen_(std::move(reopen)), clock_(clock), state_(std::move(state)),
+      thread_([this] { run(); })
 {
 }
 
 AudioPlayback::~AudioPlayback()
 {
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         stopping_ = true;
+        announce(lock);
     }
-    changed_.notify_all();
     thread_.join();
+}
+
+void AudioPlayback::announce(std::unique_lock<std::mutex>& lock)
+{
+    ++changes_;
+    lock.unlock();
+    changed_.notify_all();
 }
 
 void AudioPlayback::push(std::vector<AudioChunk>& chunks)
 {
     if (chunks.empty())
         return;
-    {
-        std::lock_guard lock(mutex_);
-        for (auto& chunk : chunks)
-            decoded_.push_back(std::move(chunk));
-    }
+    std::unique_lock lock(mutex_);
+    for (auto& chunk : chunks)
+        decoded_.push_back(std::move(chunk));
+    announce(lock);
     chunks.clear();
-    changed_.notify_all();
 }
 
 void AudioPlayback::clear()
 {
-    {
-        std::lock_guard lock(mutex_);
-        decoded_.clear();
-        flushPending_ = true;
-    }
-    changed_.notify_all();
+    std::unique_lock lock(mutex_);
+    decoded_.clear();
+    flushPending_ = true;
+    announce(lock);
 }
 
 void AudioPlayback::wake()
 {
-    changed_.notify_all();
+    std::unique_lock lock(mutex_);
+    announce(lock);
+}
+
+void AudioPlayback::waitForChange(std::unique_lock<std::mutex>& lock, std::uint64_t seen, double deadline)
+{
+    if (changes_ == seen && !stopping_)
+        clock_.waitUntil(lock, changed_, deadline);
 }
 
 AudioClockState AudioPlayback::readState(std::unique_lock<std::mutex>& lock)
@@ -65,23 +76,58 @@ AudioClockState AudioPlayback::readState(std::unique_lock<std::mutex>& lock)
     return state;
 }
 
+void AudioPlayback::dropOutput(std::unique_lock<std::mutex>& lock)
+{
+    auto lost = std::move(output_);
+    lock.unlock();
+    lost.reset();
+    lock.lock();
+    silent_ = true;
+    nextReopen_ = clock_.now() + reopenInterval;
+}
+
+void AudioPlayback::reopen(std::unique_lock<std::mutex>& lock, const AudioClockState& state, std::uint64_t seen)
+{
+    const double now = clock_.now();
+    if (reopen_ && now >= nextReopen_) {
+        nextReopen_ = now + reopenInterval;
+        lock.unlock();
+        auto output = reopen_();
+        lock.lock();
+        if (output) {
+            output_ = std::move(output);
+            return;
+        }
+    }
+    // Kept for a server that comes back: only the sound still to come.
+    while (!decoded_.empty()
+           && (decoded_.front().endOfStream
+               || decoded_.front().position + decoded_.front().span < state.position - kLate))
+        decoded_.pop_front();
+    waitForChange(lock, seen, reopen_ ? nextReopen_ : PlaybackClock::never);
+}
+
 void AudioPlayback::run()
 {
     std::unique_lock lock(mutex_);
     std::vector<float> scaled;
     while (!stopping_) {
+        // Whatever is announced from here on wakes the waits below, however long the state takes to read.
+        const std::uint64_t seen = changes_;
         if (flushPending_) {
             flushPending_ = false;
             stretched_.clear();
             tempo_.reset();
-            lock.unlock();
-            output_->flush();
-            lock.lock();
+            if (output_) {
+                lock.unlock();
+                output_->flush();
+                lock.lock();
+            }
             silent_ = true;
             continue;
         }
         if (decoded_.empty() && stretched_.empty()) {
-            changed_.wait(lock);
+            waitForChange(lock, seen, PlaybackClock::never);
             continue;
         }
         const AudioClockState state = readState(lock);
@@ -92,7 +138,11 @@ void AudioPlayback::run()
                 flushPending_ = true;
                 continue;
             }
-            clock_.waitUntil(lock, changed_, PlaybackClock::never);
+            waitForChange(lock, seen, PlaybackClock::never);
+            continue;
+        }
+        if (!output_) {
+            reopen(lock, state, seen);
             continue;
         }
         if (state.rate != tempo_.tempo()) {
@@ -121,12 +171,10 @@ void AudioPlayback::run()
             }
             if (stretched_.empty())
                 continue;
-            clock_.waitUntil(lock, changed_,
-                             clock_.now() + (stretched_.front().position - heard - kEarly) / state.rate);
+            waitForChange(lock, seen, clock_.now() + (stretched_.front().position - heard - kEarly) / state.rate);
             continue;
         }
-        AudioChunk& next = stretched_.front();
-        AudioChunk playing = std::move(next);
+        AudioChunk playing = std::move(stretched_.front());
         stretched_.erase(stretched_.begin());
         if (playing.position + playing.span < heard - kLate)
             continue;
@@ -139,9 +187,12 @@ void AudioPlayback::run()
         if (state.gain != 1)
             for (float& sample : scaled)
                 sample *= state.gain;
-        if (frames > 0)
-            output_->write(scaled.data(), frames);
+        const bool taken = frames <= 0 || output_->write(scaled.data(), frames);
         lock.lock();
+        if (!taken) { // the server is gone: the picture plays on, and the sound comes back with a server
+            dropOutput(lock);
+            continue;
+        }
         silent_ = false;
     }
 }

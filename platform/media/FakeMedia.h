@@ -69,11 +69,6 @@ public:
     float volume() const override { return volume_; }
     void setMuted(bool muted) override { muted_ = muted; }
     bool isMuted() const override { return muted_; }
-    bool hasFailed() const override { return failed_; }
-
-    void setAutomaticallyWaitsToMinimizeStalling(bool value) override { waitsToMinimizeStalling = value; }
-    void setPreventsDisplaySleepDuringVideoPlayback(bool value) override { preventsDisplaySleep = value; }
-    void setAllowsExternalPlayback(bool value) override { allowsExternalPlayback = value; }
 
     void setVideoOutput(QSize pixelSize, VideoGravity gravity) override;
     std::shared_ptr<const VideoFrame> currentFrame() const override { return frame_; }
@@ -84,15 +79,11 @@ public:
     void becomeReady(QColor colour = Qt::black);
     // The current item fails; without a message the item has no error text.
     void failCurrentItem(std::optional<QString> message = std::nullopt);
-    void failPlayer() { failed_ = true; }
     // The current item reaches its end: a looping item starts again, otherwise the end is reported and the
     // action at item end is taken.
     void playToEnd();
     void setCurrentTime(MediaTime time) { currentTime_ = time; }
 
-    bool waitsToMinimizeStalling = true;
-    bool preventsDisplaySleep = true;
-    bool allowsExternalPlayback = true;
     std::vector<float> rateHistory;
     std::vector<Seek> seeks;
     QSize outputSize;
@@ -108,7 +99,6 @@ private:
     float rate_ = 0;
     float volume_ = 1;
     bool muted_ = false;
-    bool failed_ = false;
     bool ready_ = false;
     MediaTime currentTime_ = MediaTime::zero();
     std::shared_ptr<const VideoFrame> frame_;

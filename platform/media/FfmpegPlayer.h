@@ -37,7 +37,6 @@ public:
     float volume() const override { return volume_; }
     void setMuted(bool muted) override;
     bool isMuted() const override { return muted_; }
-    bool hasFailed() const override { return false; }
 
     void setVideoOutput(QSize pixelSize, VideoGravity gravity) override;
     std::shared_ptr<const VideoFrame> currentFrame() const override { return frame_; }

@@ -91,9 +91,11 @@ QImage FrameConverter::convert(const AVFrame& frame, const FramePlan& plan)
     }
 
     const bool sameSize = cropped->width == width && cropped->height == height;
+    // swscale's fast unscaled YUV-to-RGB converters work in steps of 16 pixels: at other widths they leave the
+    // last columns unwritten or write past the end of the row. Its exact converter handles every width.
+    const int flags = sameSize ? (width % 16 == 0 ? SWS_POINT : SWS_POINT | SWS_ACCURATE_RND) : SWS_BILINEAR;
     scaler_.reset(sws_getCachedContext(scaler_.release(), cropped->width, cropped->height, source, width, height,
-                                       AV_PIX_FMT_BGRA, sameSize ? SWS_POINT : SWS_BILINEAR, nullptr, nullptr,
-                                       nullptr));
+                                       AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr));
     if (!scaler_)
         return {};
     const int matrix = colourMatrix(frame);

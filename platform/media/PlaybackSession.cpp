@@ -253,7 +253,7 @@ void PlaybackSession::soundSettingsChanged(bool wanted)
                 state.gain = control->muted ? 0.0f : control->volume;
                 return state;
             };
-            playback = std::make_unique<AudioPlayback>(std::move(output), *clock, std::move(followed));
+            playback = std::make_unique<AudioPlayback>(std::move(output), audioOutputs, *clock, std::move(followed));
         }
     }
     if (!sound || !playback) { // no decoder or no sound device: the video plays on without sound

@@ -48,8 +48,11 @@ void PlaybackWorker::run()
         post({PlaybackEvent::Kind::frame, s.id, std::move(frame), {}});
         s.shown = std::move(picture);
         s.shownAny = true;
-        if (!control.timeline.isAnchored())
+        if (!control.timeline.isAnchored()) {
             control.timeline.anchor(clock_->now());
+            if (s.playback) // the clock runs again: so does the sound
+                s.playback->wake();
+        }
     };
 
     std::unique_lock lock(control.mutex);

@@ -40,13 +40,6 @@ public:
     virtual float volume() const = 0;
     virtual void setMuted(bool muted) = 0;
     virtual bool isMuted() const = 0;
-    // The player itself failed (not just its item).
-    virtual bool hasFailed() const = 0;
-
-    // --- settings that only matter on other platforms; kept so that callers can state them
-    virtual void setAutomaticallyWaitsToMinimizeStalling(bool) {}
-    virtual void setPreventsDisplaySleepDuringVideoPlayback(bool) {}
-    virtual void setAllowsExternalPlayback(bool) {}
 
     // --- video output
     // The pixel size of the layer that shows the player and how the video fills it. Frames are scaled to it as

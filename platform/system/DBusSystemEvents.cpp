@@ -32,7 +32,7 @@ DBusSystemEvents::DBusSystemEvents(const QDBusConnection& sessionBus, const QDBu
                    QStringLiteral("org.gnome.ScreenSaver"), activeChanged,
                    [this](bool on) { call(on ? handlers_.screenLocked : handlers_.screenUnlocked); }, this),
       prepareForSleep_(systemBus, login_, loginPath, loginManager, QStringLiteral("PrepareForSleep"),
-                       [this](bool sleeping) { call(sleeping ? handlers_.displaySlept : handlers_.displayWoke); },
+                       [this](bool sleeping) { call(sleeping ? handlers_.systemWillSleep : handlers_.systemDidWake); },
                        this),
       session_(systemBus, login_, QStringLiteral("org.freedesktop.login1.Session"),
                QVariantMap{{active, true}, {lockedHint, false}}, this),

@@ -10,8 +10,12 @@ namespace dp {
 struct SystemEventHandlers {
     std::function<void()> screenLocked;
     std::function<void()> screenUnlocked;
+    // The displays are blanked or powered down, or shown again.
     std::function<void()> displaySlept;
     std::function<void()> displayWoke;
+    // The machine is going to sleep, or has woken.
+    std::function<void()> systemWillSleep;
+    std::function<void()> systemDidWake;
     std::function<void()> sessionResigned;
     std::function<void()> sessionBecameActive;
     // Low Power Mode may have changed.

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace dp {
 
@@ -35,7 +36,10 @@ public:
 
     // Whether some part of the window is not covered by other windows of the current workspace.
     virtual bool isVisible() const = 0;
-    // `handler` runs whenever isVisible() changes, until the token is removed.
+    // When another program draws its own desktop over this window and hides it entirely: that program's name
+    // (empty when nothing names it). Nothing otherwise.
+    virtual std::optional<QString> desktopDrawnOver() const = 0;
+    // `handler` runs whenever isVisible() or desktopDrawnOver() changes, until the token is removed.
     virtual std::unique_ptr<ObserverToken> observeOcclusion(std::function<void()> handler) = 0;
 
     virtual void setDrawHandler(DrawHandler handler) = 0;

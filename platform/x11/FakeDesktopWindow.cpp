@@ -72,6 +72,16 @@ void FakeDesktopWindow::setVisibleForTest(bool visible)
     observers_.notify();
 }
 
+void FakeDesktopWindow::setDesktopDrawnOverForTest(std::optional<QString> program)
+{
+    const bool visible = !program;
+    if (program == desktopDrawnOver_ && visible == visible_)
+        return;
+    desktopDrawnOver_ = std::move(program);
+    visible_ = visible;
+    observers_.notify();
+}
+
 bool FakeDesktopWindow::flush(bool force)
 {
     if (!force && !updateRequested)
@@ -87,6 +97,8 @@ bool FakeDesktopWindow::flush(bool force)
 std::unique_ptr<DesktopWindow> FakeDesktopWindowFactory::makeWindow(const ScreenInfo& screen)
 {
     auto window = std::make_unique<FakeDesktopWindow>(screen, nextWindowVisible);
+    if (nextWindowDesktopDrawnOver)
+        window->setDesktopDrawnOverForTest(nextWindowDesktopDrawnOver);
     windows.push_back(window.get());
     return window;
 }

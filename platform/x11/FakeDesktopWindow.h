@@ -20,6 +20,7 @@ public:
     void close() override;
     bool isClosed() const override { return closed_; }
     bool isVisible() const override { return visible_; }
+    std::optional<QString> desktopDrawnOver() const override { return desktopDrawnOver_; }
     std::unique_ptr<ObserverToken> observeOcclusion(std::function<void()> handler) override;
     void setDrawHandler(DrawHandler handler) override { draw_ = std::move(handler); }
     void setResizeHandler(std::function<void()> handler) override { resize_ = std::move(handler); }
@@ -28,6 +29,9 @@ public:
     // --- the test's side
     // Covers (false) or uncovers (true) the window, telling the observers when that changes.
     void setVisibleForTest(bool visible);
+    // Another program's desktop drawn over the window (a name), or taken away (nothing); covers or uncovers it
+    // too, telling the observers when that changes.
+    void setDesktopDrawnOverForTest(std::optional<QString> program);
     // Draws the picture when an update was requested (or always with `force`); gives whether it drew.
     bool flush(bool force = false);
     int observerCount() const;
@@ -47,6 +51,7 @@ private:
     double scale_;
     bool closed_ = false;
     bool visible_ = true;
+    std::optional<QString> desktopDrawnOver_;
     DrawHandler draw_;
     std::function<void()> resize_;
     ObserverList observers_;
@@ -57,8 +62,9 @@ class FakeDesktopWindowFactory final : public DesktopWindowFactory {
 public:
     std::unique_ptr<DesktopWindow> makeWindow(const ScreenInfo& screen) override;
     std::vector<FakeDesktopWindow*> windows;
-    // Whether the windows made from now on start uncovered.
+    // Whether the windows made from now on start uncovered, or with another program's desktop drawn over them.
     bool nextWindowVisible = true;
+    std::optional<QString> nextWindowDesktopDrawnOver;
 };
 
 } // namespace dp

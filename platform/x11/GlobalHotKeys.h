@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <Qt>
 #include <functional>
 #include <map>
 #include <optional>
@@ -8,18 +8,11 @@
 
 namespace dp {
 
-// Modifier flags of a hot key, in the classic desktop modifier bits.
-enum HotKeyModifier : quint32 {
-    hotKeyCommand = 0x0100, // Super
-    hotKeyOption = 0x0800,  // Alt
-    hotKeyControl = 0x1000,
-};
-
-// A key combination: the key as an X keysym (the key producing that symbol in the active keyboard map) and
-// HotKeyModifier flags.
+// A key combination: the key as an X keysym (the key producing that symbol in the active keyboard map) and the
+// modifiers held with it, of which Control, Alt and Meta (the Super key) count.
 struct HotKeyCombination {
     quint32 keysym = 0;
-    quint32 modifiers = 0;
+    Qt::KeyboardModifiers modifiers;
 
     friend bool operator==(const HotKeyCombination&, const HotKeyCombination&) = default;
 };

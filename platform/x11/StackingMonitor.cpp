@@ -1,5 +1,6 @@
 #include "platform/x11/StackingMonitor.h"
 
+#include "platform/x11/ProgramName.h"
 #include "platform/x11/XcbSupport.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,13 @@ StackingMonitor::StackingMonitor()
         return;
     const xcb_window_t root = rootWindow(c);
     root_ = root;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    ownIdBase_ = setup->resource_id_base;
+    ownIdMask_ = setup->resource_id_mask;
+    for (auto screens = xcb_setup_roots_iterator(setup); screens.rem; xcb_screen_next(&screens))
+        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem; xcb_depth_next(&depths))
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals))
+                visualDepths_[visuals.data->visual_id] = depths.data->depth;
     rootPictureAtoms_[0] = atom(c, "_XROOTPMAP_ID");
     rootPictureAtoms_[1] = atom(c, "ESETROOT_PMAP_ID");
     // Add our interest to what this client already listens to on the root window (Qt listens there too).
@@ -36,7 +44,7 @@ StackingMonitor::~StackingMonitor()
 
 void StackingMonitor::watch(quint32 window, std::function<void()> visibilityChanged)
 {
-    watched_[window] = Watched{true, std::move(visibilityChanged)};
+    watched_[window] = Watched{.changed = std::move(visibilityChanged)};
     recompute();
 }
 
@@ -49,6 +57,12 @@ bool StackingMonitor::isVisible(quint32 window) const
 {
     const auto it = watched_.find(window);
     return it == watched_.end() || it->second.visible;
+}
+
+std::optional<QString> StackingMonitor::desktopDrawnOver(quint32 window) const
+{
+    const auto it = watched_.find(window);
+    return it == watched_.end() ? std::nullopt : it->second.desktopDrawnOver;
 }
 
 bool StackingMonitor::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -101,11 +115,18 @@ void StackingMonitor::recompute()
     const std::vector<StackedWindow> stack = stackingOrder();
     std::vector<std::function<void()>> notify;
     for (auto& [window, watched] : watched_) {
-        const bool visible = isUncovered(window, rootRect(window), stack);
-        if (visible != watched.visible) {
+        const QRect rect = rootRect(window);
+        const bool visible = isUncovered(window, rect, stack);
+        const quint32 hiding = visible ? 0 : hidingDesktopWindow(window, rect, stack).value_or(0);
+        std::optional<QString> drawnOver = watched.desktopDrawnOver;
+        if (hiding != watched.hidingWindow)
+            drawnOver = hiding ? std::optional<QString>(programOf(hiding)) : std::nullopt;
+        if (visible != watched.visible || drawnOver != watched.desktopDrawnOver) {
             watched.visible = visible;
+            watched.desktopDrawnOver = std::move(drawnOver);
             notify.push_back(watched.changed);
         }
+        watched.hidingWindow = hiding;
     }
     for (const auto& changed : notify)
         if (changed)
@@ -147,6 +168,7 @@ std::vector<StackedWindow> StackingMonitor::clientStackingOrder(const std::vecto
     const auto current = cardinals(c, requestProperty(c, root, atom(c, "_NET_CURRENT_DESKTOP"), 1));
     const bool knowsDesktop = !current.empty();
     const quint32 currentDesktop = knowsDesktop ? current.front() : 0;
+    std::optional<bool> compositing;
 
     struct Cookies {
         xcb_get_window_attributes_cookie_t attributes;
@@ -185,37 +207,75 @@ std::vector<StackedWindow> StackingMonitor::clientStackingOrder(const std::vecto
                                desktop.front() == currentDesktop;
         const bool hidden = std::find(states.begin(), states.end(), hiddenAtom) != states.end();
         const bool desktopWindow = std::find(types.begin(), types.end(), desktopTypeAtom) != types.end();
-        window.covers = mapped && onCurrent && !hidden && !desktopWindow;
+        window.drawsDesktop = desktopWindow && attributes && drawsDesktop(window.id, attributes->visual, compositing);
+        window.covers = mapped && onCurrent && !hidden && (!desktopWindow || window.drawsDesktop);
         stack.push_back(window);
     }
     return stack;
 }
 
+// Without a window manager that lists its clients, the children of the root window are the top-level windows.
 std::vector<StackedWindow> StackingMonitor::treeStackingOrder() const
 {
     auto* c = connection();
     const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, rootWindow(c)), nullptr));
     if (!tree)
         return {};
+    const xcb_atom_t typeAtom = atom(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t desktopTypeAtom = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
-    std::vector<std::pair<xcb_get_window_attributes_cookie_t, xcb_get_geometry_cookie_t>> cookies;
+    struct Cookies {
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_geometry_cookie_t geometry;
+        xcb_get_property_cookie_t type;
+    };
+    std::vector<Cookies> cookies;
+    cookies.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i)
-        cookies.emplace_back(xcb_get_window_attributes(c, children[i]), xcb_get_geometry(c, children[i]));
+        cookies.push_back({xcb_get_window_attributes(c, children[i]), xcb_get_geometry(c, children[i]),
+                           requestProperty(c, children[i], typeAtom)});
+    std::optional<bool> compositing;
     std::vector<StackedWindow> stack;
     for (int i = 0; i < count; ++i) {
-        const auto attributes = reply(xcb_get_window_attributes_reply(c, cookies[std::size_t(i)].first, nullptr));
-        const auto geometry = reply(xcb_get_geometry_reply(c, cookies[std::size_t(i)].second, nullptr));
+        const Cookies& asked = cookies[std::size_t(i)];
+        const auto attributes = reply(xcb_get_window_attributes_reply(c, asked.attributes, nullptr));
+        const auto geometry = reply(xcb_get_geometry_reply(c, asked.geometry, nullptr));
+        const auto types = cardinals(c, asked.type);
         StackedWindow window;
         window.id = children[i];
         if (geometry)
             window.rect = QRect(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
                                 geometry->height + 2 * geometry->border_width);
+        const bool desktopWindow = std::find(types.begin(), types.end(), desktopTypeAtom) != types.end();
+        window.drawsDesktop = desktopWindow && attributes && drawsDesktop(window.id, attributes->visual, compositing);
         window.covers = attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
-                        attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+                        attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT && (!desktopWindow || window.drawsDesktop);
         stack.push_back(window);
     }
     return stack;
+}
+
+bool StackingMonitor::drawsDesktop(quint32 window, quint32 visual, std::optional<bool>& compositing) const
+{
+    if ((window & ~ownIdMask_) == ownIdBase_)
+        return false; // one of ours
+    const auto depth = visualDepths_.find(visual);
+    if (depth == visualDepths_.end() || depth->second != 32)
+        return true;
+    if (!compositing)
+        compositing = compositingManagerRuns(connection());
+    return !*compositing;
+}
+
+QString StackingMonitor::programOf(quint32 window) const
+{
+    auto* c = connection();
+    const auto wmClass = requestProperty(c, window, XCB_ATOM_WM_CLASS, 256);
+    const auto netWmName = requestProperty(c, window, atom(c, "_NET_WM_NAME"), 256);
+    const auto wmName = requestProperty(c, window, XCB_ATOM_WM_NAME, 256);
+    return programName(text(c, wmClass), QString::fromUtf8(text(c, netWmName)),
+                       QString::fromLatin1(text(c, wmName)));
 }
 
 } // namespace dp

@@ -1,5 +1,6 @@
 #include "platform/x11/X11DesktopWindow.h"
 
+#include "platform/x11/PixelBytes.h"
 #include "platform/x11/StackingMonitor.h"
 #include "platform/x11/XcbSupport.h"
 
@@ -48,6 +49,7 @@ public:
     void close() override;
     bool isClosed() const override { return closed_; }
     bool isVisible() const override;
+    std::optional<QString> desktopDrawnOver() const override;
     std::unique_ptr<ObserverToken> observeOcclusion(std::function<void()> handler) override;
     void setDrawHandler(DrawHandler handler) override { draw_ = std::move(handler); }
     void setResizeHandler(std::function<void()> handler) override { resize_ = std::move(handler); }
@@ -180,9 +182,13 @@ void X11DesktopWindow::readBehind()
                        QSize(static_cast<int>(std::lround(frame_.width() * scale)),
                              static_cast<int>(std::lround(frame_.height() * scale))));
     const QRect area = pixels & QRect(0, 0, geometry->width, geometry->height);
-    if (area.isEmpty())
+    // Sizes in qsizetype: a very large root picture must not wrap around in int and pass the length test below.
+    const std::optional<qsizetype> areaBytes = fourByteImageBytes(area.size());
+    if (!areaBytes || !fourByteImageBytes(pixels.size()))
         return;
     QImage picture(pixels.size(), QImage::Format_RGB32);
+    if (picture.isNull())
+        return;
     picture.fill(Qt::black);
     const auto image = reply(xcb_get_image_reply(
         c,
@@ -192,8 +198,7 @@ void X11DesktopWindow::readBehind()
         nullptr));
     if (!image)
         return;
-    const int length = xcb_get_image_data_length(image.get());
-    if (length < area.width() * area.height() * 4)
+    if (xcb_get_image_data_length(image.get()) < *areaBytes)
         return;
     const QImage source(xcb_get_image_data(image.get()), area.width(), area.height(), area.width() * 4,
                         QImage::Format_RGB32);
@@ -252,6 +257,11 @@ void X11DesktopWindow::close()
 bool X11DesktopWindow::isVisible() const
 {
     return stacking_.isVisible(id_);
+}
+
+std::optional<QString> X11DesktopWindow::desktopDrawnOver() const
+{
+    return stacking_.desktopDrawnOver(id_);
 }
 
 std::unique_ptr<ObserverToken> X11DesktopWindow::observeOcclusion(std::function<void()> handler)

@@ -69,19 +69,35 @@ X11Screens::X11Screens(QObject* parent) : Screens(parent)
         follow(screen);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
         follow(screen);
-        emit parametersChanged();
+        changed();
     });
-    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &Screens::parametersChanged);
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &Screens::parametersChanged);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &X11Screens::changed);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &X11Screens::changed);
 }
 
 void X11Screens::follow(QScreen* screen)
 {
-    connect(screen, &QScreen::geometryChanged, this, &Screens::parametersChanged);
-    connect(screen, &QScreen::logicalDotsPerInchChanged, this, &Screens::parametersChanged);
+    connect(screen, &QScreen::geometryChanged, this, &X11Screens::changed);
+    connect(screen, &QScreen::logicalDotsPerInchChanged, this, &X11Screens::changed);
+}
+
+// The kept list goes before anyone is told, so whoever asks on the signal gets the new one.
+void X11Screens::changed()
+{
+    list_.reset();
+    emit parametersChanged();
 }
 
 std::vector<ScreenInfo> X11Screens::screens() const
+{
+    if (!list_) {
+        list_ = makeList();
+        ++listsMade_;
+    }
+    return *list_;
+}
+
+std::vector<ScreenInfo> X11Screens::makeList() const
 {
     QList<QScreen*> ordered = QGuiApplication::screens();
     if (QScreen* primary = QGuiApplication::primaryScreen()) {

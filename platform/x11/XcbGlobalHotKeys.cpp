@@ -23,14 +23,14 @@ struct FreeDeleter {
 template <typename T>
 using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
-quint16 xModifiers(quint32 modifiers)
+quint16 xModifiers(Qt::KeyboardModifiers modifiers)
 {
     quint16 mask = 0;
-    if (modifiers & hotKeyControl)
+    if (modifiers & Qt::ControlModifier)
         mask |= XCB_MOD_MASK_CONTROL;
-    if (modifiers & hotKeyOption)
+    if (modifiers & Qt::AltModifier)
         mask |= XCB_MOD_MASK_1;
-    if (modifiers & hotKeyCommand)
+    if (modifiers & Qt::MetaModifier)
         mask |= XCB_MOD_MASK_4;
     return mask;
 }

@@ -40,6 +40,15 @@ std::vector<quint32> cardinals(xcb_connection_t* connection, xcb_get_property_co
     return std::vector<quint32>(values, values + count);
 }
 
+QByteArray text(xcb_connection_t* connection, xcb_get_property_cookie_t cookie)
+{
+    const auto answer = reply(xcb_get_property_reply(connection, cookie, nullptr));
+    if (!answer || answer->format != 8)
+        return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(answer.get())),
+                      xcb_get_property_value_length(answer.get()));
+}
+
 bool compositingManagerRuns(xcb_connection_t* connection)
 {
     const xcb_atom_t selection = atom(connection, "_NET_WM_CM_S0");

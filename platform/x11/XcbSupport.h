@@ -27,6 +27,8 @@ Reply<T> reply(T* value)
 std::vector<quint32> cardinals(xcb_connection_t* connection, xcb_get_property_cookie_t cookie);
 xcb_get_property_cookie_t requestProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                                           quint32 longs = 1024);
+// The bytes of a property of 8-bit values (a text); empty when absent.
+QByteArray text(xcb_connection_t* connection, xcb_get_property_cookie_t cookie);
 // Whether some client owns the compositing manager selection of the first screen.
 bool compositingManagerRuns(xcb_connection_t* connection);
 

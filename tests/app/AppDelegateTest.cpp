@@ -228,9 +228,9 @@ TEST(AppDelegate, ActionsActOnTheController)
     ASSERT_TRUE(c.isActive());
 
     launch.delegate.togglePause();
-    EXPECT_EQ(c.pauseReasons(), reason(PauseReason::user));
+    EXPECT_EQ(c.pauseReasons(), PauseReason::user);
     launch.delegate.togglePause();
-    EXPECT_TRUE(c.pauseReasons().isEmpty());
+    EXPECT_EQ(c.pauseReasons(), PauseReasons());
 
     const bool muted = c.isMuted();
     launch.delegate.toggleMute();

@@ -14,13 +14,13 @@ using Action = HotKeyManager::Action;
 class RecordingTarget final : public HotKeyTarget {
 public:
     bool active = true;
-    PauseReason reasons;
+    PauseReasons reasons;
     bool smooth = true;
     bool muted = true;
     QStringList calls;
 
     bool isActive() const override { return active; }
-    PauseReason pauseReasons() const override { return reasons; }
+    PauseReasons pauseReasons() const override { return reasons; }
     void pause() override { calls << "pause"; }
     void resume() override { calls << "resume"; }
     void turnOff(bool clearSelection, double fade) override
@@ -36,7 +36,7 @@ public:
 
 HotKeyCombination combination(quint32 keysym)
 {
-    return HotKeyCombination{keysym, 0x1900};
+    return HotKeyCombination{keysym, Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier};
 }
 
 constexpr quint32 keyP = 0x70, keyPeriod = 0x2e, keyRight = 0xff53, keyLeft = 0xff51, keyM = 0x6d;
@@ -66,26 +66,23 @@ TEST(HotKeyManager, TheFiveKeysTheirIdentifiersAndModifiers)
     struct Row {
         Action action;
         quint32 rawValue;
-        quint32 virtualKeyCode;
         quint32 keysym;
     };
     const Row rows[] = {
-        {Action::togglePlayback, 1, 0x23, keyP}, {Action::turnOff, 2, 0x2F, keyPeriod},
-        {Action::next, 3, 0x7C, keyRight},       {Action::previous, 4, 0x7B, keyLeft},
-        {Action::toggleMute, 5, 0x2E, keyM},
+        {Action::togglePlayback, 1, keyP}, {Action::turnOff, 2, keyPeriod}, {Action::next, 3, keyRight},
+        {Action::previous, 4, keyLeft},    {Action::toggleMute, 5, keyM},
     };
     ASSERT_EQ(std::size(rows), HotKeyManager::actionKeys.size());
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].rawValue);
         EXPECT_EQ(HotKeyManager::actionKeys[i].action, rows[i].action);
         EXPECT_EQ(static_cast<quint32>(rows[i].action), rows[i].rawValue);
-        EXPECT_EQ(HotKeyManager::actionKeys[i].virtualKeyCode, rows[i].virtualKeyCode);
         EXPECT_EQ(HotKeyManager::actionKeys[i].keysym, rows[i].keysym);
         EXPECT_EQ(HotKeyManager::actionFromRawValue(rows[i].rawValue), rows[i].action);
     }
     for (const quint32 outside : {0u, 6u, 0xFFFFFFFFu})
         EXPECT_EQ(HotKeyManager::actionFromRawValue(outside), std::nullopt) << outside;
-    EXPECT_EQ(HotKeyManager::modifiers, 0x1900u);
+    EXPECT_EQ(HotKeyManager::modifiers, Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     EXPECT_EQ(HotKeyManager::signature, 0x4452504Eu) << "'DRPN', first character most significant";
 }
 
@@ -126,7 +123,7 @@ TEST(HotKeyManager, RegisteringAgainLeavesOneRegistrationPerKeyAndOneHandler)
     std::vector<quint32> ids;
     for (const auto& [ref, registration] : shell.keys.registrations) {
         EXPECT_EQ(registration.id.signature, HotKeyManager::signature);
-        EXPECT_EQ(registration.combination.modifiers, 0x1900u);
+        EXPECT_EQ(registration.combination.modifiers, HotKeyManager::modifiers);
         ids.push_back(registration.id.id);
     }
     EXPECT_EQ(ids, (std::vector<quint32>{1, 2, 3, 4, 5}));
@@ -168,7 +165,7 @@ TEST(HotKeyManager, PerformRunsEachActionOnTheController)
         const char* name;
         quint32 id;
         bool active;
-        PauseReason reasons;
+        PauseReasons reasons;
         bool smooth;
         bool muted;
         QStringList calls;

@@ -126,9 +126,9 @@ TEST(StatusBarController, ItemsSendTheDelegatesActions)
     EXPECT_FALSE(tray.controller().isPlaylistMode());
 
     tray.action(tray.open(), "Pause")->trigger();
-    EXPECT_EQ(tray.controller().pauseReasons(), reason(PauseReason::user));
+    EXPECT_EQ(tray.controller().pauseReasons(), PauseReason::user);
     tray.action(tray.open(), "Resume")->trigger();
-    EXPECT_TRUE(tray.controller().pauseReasons().isEmpty());
+    EXPECT_EQ(tray.controller().pauseReasons(), PauseReasons());
 
     const bool muted = tray.controller().isMuted();
     EXPECT_EQ(tray.action(tray.open(), "Mute Sound")->isChecked(), muted);
@@ -175,5 +175,5 @@ TEST(StatusBarController, ItemsDoNothingOnceTheTargetIsGone)
     tray.action(menu, "Pause")->trigger();
     tray.action(menu, "Turn Off Live Wallpaper")->trigger();
     EXPECT_TRUE(tray.controller().isActive());
-    EXPECT_TRUE(tray.controller().pauseReasons().isEmpty());
+    EXPECT_EQ(tray.controller().pauseReasons(), PauseReasons());
 }

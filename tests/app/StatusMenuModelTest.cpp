@@ -98,7 +98,7 @@ TEST(StatusMenuModel, PlaybackItemsFollowTheState)
     struct Case {
         const char* name;
         bool isActive;
-        PauseReason reasons;
+        PauseReasons reasons;
         bool saved;
         bool playlist;
         bool muted;
@@ -111,11 +111,11 @@ TEST(StatusMenuModel, PlaybackItemsFollowTheState)
         {"idle", false, {}, false, false, false, "Driftpane", "Resume", false, false},
         {"idle with a saved selection", false, {}, true, false, false, "Driftpane", "Resume", true, false},
         {"playing", true, {}, true, false, false, "clip", "Pause", true, true},
-        {"paused by the user", true, reason(PauseReason::user), true, false, false, "clip", "Resume", true, true},
-        {"screen locked", true, reason(PauseReason::screenLocked), true, false, false, "clip", "Resume", true, true},
-        {"on battery", true, reason(PauseReason::onBattery), true, false, false, "clip", "Resume", true, true},
-        {"by schedule", true, reason(PauseReason::schedule), true, false, false, "clip", "Resume", true, true},
-        {"finished", true, reason(PauseReason::finished), true, false, false, "clip", "Resume", true, true},
+        {"paused by the user", true, PauseReason::user, true, false, false, "clip", "Resume", true, true},
+        {"screen locked", true, PauseReason::screenLocked, true, false, false, "clip", "Resume", true, true},
+        {"on battery", true, PauseReason::onBattery, true, false, false, "clip", "Resume", true, true},
+        {"by schedule", true, PauseReason::schedule, true, false, false, "clip", "Resume", true, true},
+        {"finished", true, PauseReason::finished, true, false, false, "clip", "Resume", true, true},
         {"a playlist", true, {}, true, true, false, "clip", "Pause", true, true},
         {"muted", true, {}, true, false, true, "clip", "Pause", true, true},
     };

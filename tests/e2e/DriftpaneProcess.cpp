@@ -64,16 +64,18 @@ QProcessEnvironment DriftpaneProcess::environment() const
                        surroundings_.sessionBus.isEmpty() ? absentBus(home, QStringLiteral("session")) : surroundings_.sessionBus);
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
                        surroundings_.systemBus.isEmpty() ? absentBus(home, QStringLiteral("system")) : surroundings_.systemBus);
+    for (const QString& name : extraEnvironment_.keys())
+        environment.insert(name, extraEnvironment_.value(name));
     return environment;
 }
 
-bool DriftpaneProcess::start(const QStringList& files)
+bool DriftpaneProcess::start(const QStringList& files, Launch launch)
 {
     if (isRunning())
         return false;
     process_.setProcessEnvironment(environment());
     process_.setWorkingDirectory(home_.home());
-    process_.start(program_, QStringList{QStringLiteral("--login")} + files);
+    process_.start(program_, (launch == Launch::login ? QStringList{QStringLiteral("--login")} : QStringList()) + files);
     return process_.waitForStarted(10000);
 }
 

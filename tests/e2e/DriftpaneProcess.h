@@ -15,8 +15,8 @@ struct ProgramSurroundings {
     QString systemBus;
 };
 
-// One run of the built program (driftpane), started as a login launch so that none of its windows covers the
-// wallpaper, with an environment of its own: the given home, display and buses, no sound server, the desktop's
+// One run of the built program (driftpane), started as a login launch (so that none of its windows covers the
+// wallpaper) unless asked otherwise, with an environment of its own: the given home, display and buses, no sound server, the desktop's
 // settings (GSettings) in memory only. What it writes to its standard error (its log lines) goes to a file in its
 // home. Ended with SIGTERM, then SIGKILL, when this goes.
 class DriftpaneProcess {
@@ -29,10 +29,18 @@ public:
     DriftpaneProcess(const DriftpaneProcess&) = delete;
     DriftpaneProcess& operator=(const DriftpaneProcess&) = delete;
 
+    enum class Launch {
+        login, // as the login item starts it: no dashboard (the introduction still opens on a first run)
+        user,  // as the user starts it: the dashboard, or the introduction on a first run
+    };
+
     // Starts the program with these arguments (files to open); false when it could not be started.
-    bool start(const QStringList& files = QStringList());
+    bool start(const QStringList& files = QStringList(), Launch launch = Launch::login);
     qint64 pid() const { return process_.processId(); }
     bool isRunning() const { return process_.state() != QProcess::NotRunning; }
+
+    // Adds a variable to the environment of the next start (e.g. to choose the scene graph's backend).
+    void setEnvironmentValue(const QString& name, const QString& value) { extraEnvironment_.insert(name, value); }
 
     // Sends SIGTERM.
     void terminate();
@@ -55,6 +63,7 @@ private:
     QString program_;
     QProcess process_;
     QString errorFile_;
+    QProcessEnvironment extraEnvironment_;
 };
 
 } // namespace dp::test

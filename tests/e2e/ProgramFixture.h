@@ -9,7 +9,6 @@
 #include "tests/support/VideoClips.h"
 #include "tests/support/WaitUntil.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -41,6 +40,16 @@ inline QString movingClip()
     spec.size = QSize(320, 180);
     spec.seconds = 4;
     return clipPath(spec);
+}
+
+// SIGTERM (or another signal); the program must end by itself with status 0. (How long quitting takes is measured
+// by bench/wallpaper_bench.)
+inline void quitProgram(DriftpaneProcess& program, int signal = SIGTERM)
+{
+    program.sendSignal(signal);
+    EXPECT_TRUE(program.waitForExit(20000)) << "the program did not quit";
+    EXPECT_TRUE(program.exitedCleanly())
+        << program.exitDescription().toStdString() << "\n" << program.errorOutput().toStdString();
 }
 
 // A screen of the test's own (16:9, like the clips) with a probe reading it back, and a private bus standing in
@@ -80,19 +89,7 @@ protected:
         return program;
     }
 
-    // SIGTERM (or another signal); the program must end by itself with status 0. Gives how long it took, in
-    // milliseconds.
-    static qint64 quit(DriftpaneProcess& program, int signal = SIGTERM)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        program.sendSignal(signal);
-        EXPECT_TRUE(program.waitForExit(20000)) << "the program did not quit";
-        const qint64 elapsed = clock.elapsed();
-        EXPECT_TRUE(program.exitedCleanly())
-            << program.exitDescription().toStdString() << "\n" << program.errorOutput().toStdString();
-        return elapsed;
-    }
+    static void quit(DriftpaneProcess& program, int signal = SIGTERM) { quitProgram(program, signal); }
 
     PrivateDisplay display{QSize(640, 360)};
     ScreenProbe probe{display.name()};

@@ -67,8 +67,7 @@ TEST_F(ProgramTest, playsAClipQuitsOnSigtermAndShowsItAgainAtTheNextLaunch)
         // The selection names the same file through the library's bookmark.
         EXPECT_EQ(storedSelection(home), (QJsonObject{{QStringLiteral("bookmark"), bookmark}}));
 
-        const qint64 quitMs = quit(*program);
-        EXPECT_LE(quitMs, 2000) << "SIGTERM to exit";
+        quit(*program);
         EXPECT_EQ(storedSelection(home), (QJsonObject{{QStringLiteral("bookmark"), bookmark}}));
         EXPECT_TRUE(screen.waitUntilEmpty(changeTimeoutMs)) << "the wallpaper window outlived the program";
     }

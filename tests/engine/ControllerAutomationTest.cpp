@@ -8,7 +8,7 @@ using test::ControllerHarness;
 namespace {
 bool pausedBySchedule(const ControllerHarness& h)
 {
-    return h.controller->pauseReasons().contains(reason(PauseReason::schedule));
+    return h.controller->pauseReasons().testFlag(PauseReason::schedule);
 }
 } // namespace
 
@@ -69,19 +69,19 @@ TEST(ControllerAutomation, BatteryAndLowPowerFollowTheirSettings)
     auto& c = *h.controller;
     h.events.setPowerSource(PowerStatus::batteryPower);
     h.settle();
-    EXPECT_TRUE(c.pauseReasons().isEmpty()) << "pauseOnBattery is off";
+    EXPECT_EQ(c.pauseReasons(), PauseReasons()) << "pauseOnBattery is off";
     c.setPauseOnBattery(true);
-    EXPECT_EQ(c.pauseReasons(), reason(PauseReason::onBattery));
+    EXPECT_EQ(c.pauseReasons(), PauseReason::onBattery);
     EXPECT_EQ(c.statusText(), QString("Paused on battery"));
     h.events.setPowerSource(PowerStatus::acPower);
     h.settle();
-    EXPECT_TRUE(c.pauseReasons().isEmpty());
+    EXPECT_EQ(c.pauseReasons(), PauseReasons());
 
     h.events.setLowPowerMode(true);
     h.settle();
-    EXPECT_EQ(c.pauseReasons(), reason(PauseReason::lowPower)) << "pauseOnLowPower is on by default";
+    EXPECT_EQ(c.pauseReasons(), PauseReason::lowPower) << "pauseOnLowPower is on by default";
     c.setPauseOnLowPower(false);
-    EXPECT_TRUE(c.pauseReasons().isEmpty());
+    EXPECT_EQ(c.pauseReasons(), PauseReasons());
 }
 
 TEST(ControllerAutomation, UnlockRecoversFailedPlayersAfterOneSecond)
@@ -91,13 +91,13 @@ TEST(ControllerAutomation, UnlockRecoversFailedPlayersAfterOneSecond)
     h.revealAll();
     auto& c = *h.controller;
     h.events.handlers.screenLocked();
-    EXPECT_EQ(c.pauseReasons(), reason(PauseReason::screenLocked));
+    EXPECT_EQ(c.pauseReasons(), PauseReason::screenLocked);
     EXPECT_EQ(h.currentPlayer(1)->rate(), 0.0f);
 
-    h.currentPlayer(1)->failPlayer();
+    h.currentPlayer(1)->failCurrentItem();
     const auto players = h.media.players.size();
     h.events.handlers.screenUnlocked();
-    EXPECT_TRUE(c.pauseReasons().isEmpty());
+    EXPECT_EQ(c.pauseReasons(), PauseReasons());
     h.advance(0.99);
     EXPECT_EQ(h.media.players.size(), players);
     h.advance(0.01);

@@ -11,7 +11,7 @@ namespace dp::test {
 class TestController final : public WallpaperController {
 public:
     using WallpaperController::WallpaperController;
-    void forcePauseReasons(PauseReason reasons) { setPauseReasons(reasons); }
+    void forcePauseReasons(PauseReasons reasons) { setPauseReasons(reasons); }
 };
 
 // A controller over fakes, with shortcuts for what most controller tests do.

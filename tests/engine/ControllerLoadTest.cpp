@@ -78,11 +78,11 @@ TEST(ControllerLoad, ASuccessfulLoadClearsUserAndFinishedButKeepsALock)
 {
     ControllerHarness h;
     h.playAndSettle(h.file("a.mp4"));
-    h.controller->forcePauseReasons(PauseReason{PauseReason::user, PauseReason::finished, PauseReason::schedule});
+    h.controller->forcePauseReasons(PauseReasons{PauseReason::user, PauseReason::finished, PauseReason::schedule});
     h.events.handlers.screenLocked();
     QSignalSpy reasons(h.controller.get(), &WallpaperController::pauseReasonsChanged);
     h.playAndSettle(h.file("b.mp4"));
-    EXPECT_EQ(h.controller->pauseReasons(), reason(PauseReason::screenLocked)) << "schedule is off: re-evaluated";
+    EXPECT_EQ(h.controller->pauseReasons(), PauseReason::screenLocked) << "schedule is off: re-evaluated";
     EXPECT_GE(reasons.count(), 1);
 }
 

@@ -1,7 +1,9 @@
 #include "tests/engine/ControllerHarness.h"
 
 #include <QSignalSpy>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace dp;
 using test::ControllerHarness;
@@ -51,23 +53,54 @@ TEST(ControllerPlayback, OnlyThePrimaryDisplayIsAudible)
     EXPECT_TRUE(h.currentPlayer(7)->isMuted());
 }
 
+TEST(ControllerPlayback, PlayersRunAtTheSpeedShown)
+{
+    struct Case {
+        const char* name;
+        double stored;
+        float rate;
+    };
+    const Case cases[] = {
+        {"a speed", 1.5, 1.5f},
+        {"3, no speed", 3, 1.0f},
+        {"0, no speed", 0, 1.0f},
+        {"too large for a player rate", 1e300, 1.0f},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerHarness h([&](ControllerHarness& h) { h.fakes.defaults.setDouble("playbackSpeedRaw", c.stored); });
+        h.playAndSettle(h.file("a.mp4"));
+        h.revealAll();
+        EXPECT_EQ(h.currentPlayer(1)->rate(), c.rate);
+        EXPECT_EQ(h.controller->statusText(), QString("Playing"));
+        const double kept = h.controller->playbackSpeedRaw();
+        EXPECT_TRUE(kept == c.stored || (std::isnan(kept) && std::isnan(c.stored))) << "the stored value stays";
+
+        h.controller->setPlaybackSpeed(PlaybackSpeed::half);
+        EXPECT_EQ(h.currentPlayer(1)->rate(), 0.5f);
+        h.controller->setPlaybackSpeedRaw(c.stored);
+        EXPECT_EQ(h.currentPlayer(1)->rate(), c.rate) << "set while playing";
+    }
+}
+
 TEST(ControllerPlayback, PauseAndResumeFollowTheFlagRules)
 {
     ControllerHarness h;
     auto& c = *h.controller;
     c.pause();
-    EXPECT_TRUE(c.pauseReasons().isEmpty()) << "pause while idle does nothing";
+    EXPECT_EQ(c.pauseReasons(), PauseReasons()) << "pause while idle does nothing";
 
     h.playAndSettle(h.file("a.mp4"));
     h.revealAll();
     c.pause();
-    EXPECT_EQ(c.pauseReasons(), reason(PauseReason::user));
+    EXPECT_EQ(c.pauseReasons(), PauseReason::user);
     EXPECT_EQ(h.currentPlayer(1)->rate(), 0.0f);
     EXPECT_EQ(c.statusText(), QString("Paused"));
 
     h.events.handlers.screenLocked();
     c.resume();
-    EXPECT_EQ(c.pauseReasons(), reason(PauseReason::screenLocked)) << "only the monitor lifts a lock";
+    EXPECT_EQ(c.pauseReasons(), PauseReason::screenLocked) << "only the monitor lifts a lock";
     EXPECT_EQ(c.statusText(), QString("Paused"));
     EXPECT_EQ(h.currentPlayer(1)->rate(), 0.0f);
 }
@@ -75,23 +108,23 @@ TEST(ControllerPlayback, PauseAndResumeFollowTheFlagRules)
 TEST(ControllerPlayback, StatusTextPriorities)
 {
     struct Case {
-        PauseReason reasons;
+        PauseReasons reasons;
         const char* text;
     };
     const Case cases[] = {
-        {PauseReason(), "Playing"},
-        {PauseReason{PauseReason::schedule, PauseReason::onBattery}, "Paused by schedule"},
-        {PauseReason{PauseReason::schedule, PauseReason::onBattery, PauseReason::user}, "Paused"},
-        {PauseReason{PauseReason::onBattery, PauseReason::lowPower}, "Paused on battery"},
-        {PauseReason{PauseReason::lowPower, PauseReason::finished}, "Paused in Low Power Mode"},
-        {PauseReason{PauseReason::finished, PauseReason::screenLocked}, "Finished"},
-        {PauseReason{PauseReason::displayAsleep, PauseReason::sessionInactive}, "Paused"},
+        {PauseReasons(), "Playing"},
+        {PauseReasons{PauseReason::schedule, PauseReason::onBattery}, "Paused by schedule"},
+        {PauseReasons{PauseReason::schedule, PauseReason::onBattery, PauseReason::user}, "Paused"},
+        {PauseReasons{PauseReason::onBattery, PauseReason::lowPower}, "Paused on battery"},
+        {PauseReasons{PauseReason::lowPower, PauseReason::finished}, "Paused in Low Power Mode"},
+        {PauseReasons{PauseReason::finished, PauseReason::screenLocked}, "Finished"},
+        {PauseReasons{PauseReason::displayAsleep, PauseReason::sessionInactive}, "Paused"},
     };
     for (const Case& c : cases) {
         ControllerHarness h;
         h.playAndSettle(h.file("a.mp4"));
         h.controller->forcePauseReasons(c.reasons);
-        EXPECT_EQ(h.controller->statusText(), QString::fromUtf8(c.text)) << c.reasons.rawValue();
+        EXPECT_EQ(h.controller->statusText(), QString::fromUtf8(c.text)) << c.reasons.toInt();
     }
     ControllerHarness idle;
     EXPECT_EQ(idle.controller->statusText(), QString("No wallpaper active"));
@@ -135,10 +168,10 @@ TEST(ControllerPlayback, ResumingAFinishedVideoSeeksEveryDisplayToTheStart)
     h.revealAll();
     h.currentPlayer(1)->playToEnd();
     h.settle();
-    EXPECT_EQ(h.controller->pauseReasons(), reason(PauseReason::finished));
+    EXPECT_EQ(h.controller->pauseReasons(), PauseReason::finished);
     EXPECT_EQ(h.currentPlayer(2)->rate(), 0.0f) << "every display pauses";
     h.controller->resume();
-    EXPECT_TRUE(h.controller->pauseReasons().isEmpty());
+    EXPECT_EQ(h.controller->pauseReasons(), PauseReasons());
     for (quint32 id : {1u, 2u}) {
         ASSERT_FALSE(h.currentPlayer(id)->seeks.empty());
         EXPECT_EQ(h.currentPlayer(id)->seeks.back().time.seconds(), 0.0);
@@ -171,9 +204,9 @@ TEST(ControllerPlayback, SeekClampsAndClearsFinished)
 
     h.currentPlayer(1)->playToEnd();
     h.settle();
-    ASSERT_TRUE(c.pauseReasons().contains(reason(PauseReason::finished)));
+    ASSERT_TRUE(c.pauseReasons().testFlag(PauseReason::finished));
     c.seekToFraction(0.1);
-    EXPECT_TRUE(c.pauseReasons().isEmpty());
+    EXPECT_EQ(c.pauseReasons(), PauseReasons());
     EXPECT_EQ(h.currentPlayer(1)->rate(), 1.0f);
 }
 

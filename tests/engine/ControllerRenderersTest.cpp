@@ -145,7 +145,7 @@ TEST(ControllerRenderers, TheEndOfANonLoopingVideoPausesEveryDisplay)
     EXPECT_EQ(h.currentPlayer(1)->rate(), 0.0f);
 
     h.controller->setLoopPlayback(true);
-    EXPECT_TRUE(h.controller->pauseReasons().isEmpty());
+    EXPECT_EQ(h.controller->pauseReasons(), PauseReasons());
     h.advance(0.2);
     EXPECT_TRUE(h.currentPlayer(1)->loopingItem()) << "rebuilt looping";
 }
@@ -167,4 +167,42 @@ TEST(ControllerRenderers, FitModeAndClockReachEveryRenderer)
         EXPECT_EQ(renderer->gravity, media::VideoGravity::resizeAspectFill);
         EXPECT_TRUE(renderer->clockContainer->isHidden());
     }
+}
+
+TEST(ControllerRenderers, AnotherProgramsDesktopOverTheWallpaperPausesItsRendererAndIsToldOncePerRun)
+{
+    ControllerHarness h([](ControllerHarness& h) {
+        h.screens.list = {test::fakeScreen(1), test::fakeScreen(2, QRect(1000, 0, 800, 600))};
+        h.fakes.defaults.setBool("applyAllDisplays", true);
+        h.fakes.defaults.setBool("pauseWhenHidden", false);
+        h.windows.nextWindowDesktopDrawnOver = QStringLiteral("pcmanfm");
+    });
+    h.playAndSettle(h.file("a.mp4"));
+    h.revealAll();
+    ASSERT_EQ(h.controller->renderers().size(), 2u);
+
+    const QString text = QStringLiteral("pcmanfm draws its own desktop over the wallpaper, so the live wallpaper "
+                                        "can't be seen. Turn off its desktop (icons) to show it.");
+    EXPECT_EQ(h.controller->lastError(), text);
+    EXPECT_EQ(h.fakes.log.lines().count(QStringLiteral("Driftpane: ") + text), 1) << "one line for both screens";
+    EXPECT_EQ(h.controller->pauseReasons(), PauseReasons()) << "only the renderers that cannot be seen pause";
+    EXPECT_EQ(h.currentPlayer(1)->rate(), 0.0f);
+
+    // Its desktop turned off on the first screen: that one plays.
+    h.windows.windows[0]->setDesktopDrawnOverForTest(std::nullopt);
+    EXPECT_EQ(h.currentPlayer(1)->rate(), 1.0f);
+    EXPECT_EQ(h.currentPlayer(2)->rate(), 0.0f);
+
+    // Once told, never again in this run, whichever program it is.
+    h.controller->setLastError(QString());
+    h.windows.windows[0]->setDesktopDrawnOverForTest(QString());
+    EXPECT_EQ(h.controller->lastError(), QString());
+    EXPECT_EQ(h.currentPlayer(1)->rate(), 0.0f);
+}
+
+TEST(ControllerRenderers, ADesktopNothingNamesIsToldAsAnotherProgram)
+{
+    ControllerHarness h([](ControllerHarness& h) { h.windows.nextWindowDesktopDrawnOver = QString(); });
+    h.playAndSettle(h.file("a.mp4"));
+    EXPECT_TRUE(h.controller->lastError().startsWith(QStringLiteral("Another program draws its own desktop")));
 }

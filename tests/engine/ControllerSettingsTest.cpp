@@ -1,6 +1,7 @@
 #include "engine/WallpaperController.h"
 #include "tests/support/ControllerFixture.h"
 
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <functional>
@@ -34,7 +35,7 @@ public:
     void applyClockVisibilityToRenderers() override { calls.push_back("applyClockVisibilityToRenderers"); }
     void restoreDesktopPictures() override { calls.push_back("restoreDesktopPictures"); }
 
-    void forcePauseReasons(PauseReason reasons) { setPauseReasons(reasons); }
+    void forcePauseReasons(PauseReasons reasons) { setPauseReasons(reasons); }
     std::vector<std::string> take() { return std::exchange(calls, {}); }
 };
 
@@ -77,7 +78,7 @@ TEST(ControllerSettings, AFreshStoreGivesTheDefaultsAndWritesNothing)
     EXPECT_EQ(controller.scheduleStartHour(), 9);
     EXPECT_EQ(controller.scheduleEndHour(), 22);
     EXPECT_EQ(controller.currentVideoName(), QString("No Wallpaper"));
-    EXPECT_TRUE(controller.pauseReasons().isEmpty());
+    EXPECT_EQ(controller.pauseReasons(), PauseReasons());
     EXPECT_EQ(fakes.defaults.writeCount(), 0);
 }
 
@@ -160,6 +161,44 @@ TEST(ControllerSettings, EverySetWritesItsKeyAndRunsItsFollowUp)
     }
 }
 
+TEST(ControllerSettings, EverySettingIsAPropertyQmlCanBindAndWrite)
+{
+    const std::pair<QMetaType, std::vector<const char*>> settings[] = {
+        {QMetaType::fromType<double>(),
+         {"volume", "fpsLimit", "playbackSpeedRaw", "wallpaperBrightness", "wallpaperOpacity", "blurRadius",
+          "saturation", "vignetteAmount", "grainAmount", "tintIntensity", "idleDimDelay", "playlistIntervalMinutes"}},
+        {QMetaType::fromType<bool>(),
+         {"isMuted", "restoreOnLaunch", "loopPlayback", "pauseOnBattery", "pauseOnLowPower", "pauseWhenHidden",
+          "applyAllDisplays", "idleDim", "smoothTransitions", "showOverlayClock", "matchLockScreen", "shufflePlaylist",
+          "scheduleEnabled"}},
+        {QMetaType::fromType<QString>(), {"videoFitModeRaw", "tintColorHex"}},
+        {QMetaType::fromType<qint64>(), {"scheduleStartHour", "scheduleEndHour"}},
+    };
+    const QMetaObject& meta = WallpaperController::staticMetaObject;
+    size_t count = 0;
+    for (const auto& [type, names] : settings) {
+        for (const char* name : names) {
+            const QMetaProperty property = meta.property(meta.indexOfProperty(name));
+            ASSERT_TRUE(property.isValid()) << name;
+            EXPECT_EQ(property.metaType(), type) << name;
+            EXPECT_TRUE(property.isWritable()) << name;
+            EXPECT_EQ(property.notifySignal().name(), QByteArray(name) + "Changed");
+            ++count;
+        }
+    }
+    EXPECT_EQ(count, 29u);
+
+    test::ControllerFixture fixture;
+    RecordingController controller(fixture.environment());
+    controller.take();
+    QSignalSpy changed(&controller, &WallpaperController::scheduleEndHourChanged);
+    EXPECT_TRUE(controller.setProperty("scheduleEndHour", 20));
+    EXPECT_EQ(controller.scheduleEndHour(), 20);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(fixture.fakes.defaults.integerValue("scheduleEndHour"), 20);
+    EXPECT_EQ(controller.take(), Calls{"evaluateSchedule"});
+}
+
 TEST(ControllerSettings, SettingTheSameValueWritesButTellsNoObserver)
 {
     test::ControllerFixture fixture;
@@ -192,11 +231,11 @@ TEST(ControllerSettings, TurningLoopingBackOnClearsFinished)
     test::ControllerFixture fixture;
     RecordingController controller(fixture.environment());
     controller.setLoopPlayback(false);
-    EXPECT_FALSE(controller.pauseReasons().contains(reason(PauseReason::finished)));
-    controller.forcePauseReasons(PauseReason{PauseReason::finished, PauseReason::screenLocked});
+    EXPECT_FALSE(controller.pauseReasons().testFlag(PauseReason::finished));
+    controller.forcePauseReasons(PauseReasons{PauseReason::finished, PauseReason::screenLocked});
     QSignalSpy reasons(&controller, &WallpaperController::pauseReasonsChanged);
     controller.setLoopPlayback(true);
-    EXPECT_EQ(controller.pauseReasons(), reason(PauseReason::screenLocked));
+    EXPECT_EQ(controller.pauseReasons(), PauseReason::screenLocked);
     EXPECT_EQ(reasons.count(), 1);
 }
 

@@ -3,7 +3,10 @@
 #include "engine/PauseReason.h"
 #include "engine/PlaybackSpeed.h"
 #include "engine/VideoFitMode.h"
+#include "engine/WallpaperController.h"
 
+#include <QMetaProperty>
+#include <QVariant>
 #include <gtest/gtest.h>
 
 using namespace dp;
@@ -51,21 +54,32 @@ TEST(EngineValues, SpeedLabelsUseTheShortestDecimal)
 
 TEST(PauseReason, FlagSetOperations)
 {
-    PauseReason reasons{PauseReason::finished};
-    reasons.insert(reason(PauseReason::user));
-    EXPECT_EQ(reasons.rawValue(), 0x101);
-    reasons.remove(reason(PauseReason::finished));
-    EXPECT_EQ(reasons.rawValue(), 0x1);
-    EXPECT_FALSE(reasons.isEmpty());
-    EXPECT_TRUE(PauseReason().isEmpty());
-    EXPECT_TRUE(PauseReason({}).isEmpty());
-    const PauseReason both{PauseReason::schedule, PauseReason::onBattery};
-    EXPECT_EQ(both.rawValue(), 0x50);
-    EXPECT_TRUE(both.contains(reason(PauseReason::schedule)));
-    EXPECT_TRUE(both.isDisjoint(reason(PauseReason::user)));
-    EXPECT_TRUE(reason(PauseReason::schedule).isSubset(both));
-    EXPECT_EQ(both.symmetricDifference(reason(PauseReason::schedule)), reason(PauseReason::onBattery));
-    EXPECT_EQ(both.intersect(PauseReason{PauseReason::onBattery, PauseReason::user}), reason(PauseReason::onBattery));
+    PauseReasons reasons{PauseReason::finished};
+    reasons |= PauseReason::user;
+    EXPECT_EQ(reasons.toInt(), 0x101);
+    reasons.setFlag(PauseReason::finished, false);
+    EXPECT_EQ(reasons.toInt(), 0x1);
+    EXPECT_FALSE(!reasons);
+    EXPECT_TRUE(!PauseReasons());
+    EXPECT_TRUE(!PauseReasons({}));
+    const PauseReasons both{PauseReason::schedule, PauseReason::onBattery};
+    EXPECT_EQ(both.toInt(), 0x50);
+    EXPECT_TRUE(both.testFlag(PauseReason::schedule));
+    EXPECT_FALSE(both.testAnyFlag(PauseReason::user)) << "disjoint";
+    EXPECT_TRUE(both.testFlags(PauseReason::schedule)) << "a subset";
+    EXPECT_EQ(both ^ PauseReason::schedule, PauseReason::onBattery);
+    EXPECT_EQ(both & (PauseReason::onBattery | PauseReason::user), PauseReason::onBattery);
+}
+
+TEST(PauseReason, TheControllersPropertyReadsAsItsBits)
+{
+    // What QML sees: a property of an enumeration type, read as a number.
+    const QMetaObject& meta = WallpaperController::staticMetaObject;
+    const QMetaProperty property = meta.property(meta.indexOfProperty("pauseReasons"));
+    ASSERT_TRUE(property.isValid());
+    EXPECT_EQ(property.metaType(), QMetaType::fromType<PauseReasons>());
+    EXPECT_TRUE(property.metaType().flags() & QMetaType::IsEnumeration);
+    EXPECT_EQ(QVariant::fromValue(PauseReason::user | PauseReason::finished).toInt(), 0x101);
 }
 
 TEST(MoodPreset, ValuesCompareEveryFieldExactly)

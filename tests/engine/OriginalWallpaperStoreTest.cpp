@@ -154,6 +154,30 @@ TEST_F(OriginalWallpaperStoreTest, firstStillRecordsTheUsersPictureOnceAndShowsT
     EXPECT_EQ(stillsOnDisk(), QStringList{stillB});
 }
 
+TEST_F(OriginalWallpaperStoreTest, aDarkSchemePictureAndTheDesktopsOwnFitAreRecordedAndPutBackExactly)
+{
+    const QString night = fileURLText(ff.writeFile(QStringLiteral("pictures/night.jpg")));
+    const DesktopPicture own{beach, {2, std::nullopt, QStringLiteral("wallpaper")}, night};
+    pictures.pictures[1] = own;
+    pictures.darkScheme = true;
+
+    request(videoA, {builtIn});
+    finishStills();
+    EXPECT_EQ(store().originals().at(builtInKey),
+              (OriginalWallpaper{beach, 2, std::nullopt, night, QStringLiteral("wallpaper")}));
+    const QString expectedJson =
+        QStringLiteral(R"({"%1":{"darkURL":"%2","scaling":2,"style":"wallpaper","url":"%3"}})")
+            .arg(builtInKey, night, beach);
+    EXPECT_EQ(ff.defaults.dataValue(OriginalWallpaperStore::storageKey), expectedJson.toUtf8());
+    EXPECT_EQ(pictures.pictures.at(1), (DesktopPicture{stillURL(stillA), {3, true}, std::nullopt}));
+
+    // Read back after a restart, and put back as it was.
+    store_.reset();
+    store().restoreOriginals();
+    EXPECT_EQ(pictures.pictures.at(1), own);
+    EXPECT_TRUE(store().originals().empty());
+}
+
 TEST_F(OriginalWallpaperStoreTest, aScreenAlreadyShowingAStillGetsNoRecordAndNoNewStill)
 {
     QDir().mkpath(stillsFolder());
@@ -361,18 +385,21 @@ TEST_F(OriginalWallpaperStoreTest, pruningDeletesOnlyUnusedStillsOfOurOwn)
     const QString shownElsewhere = QStringLiteral("still-fedcba9876543210.jpg");
     const QString linked = QStringLiteral("still-1111111111111111.jpg");
     const QString folderLike = QStringLiteral("still-2222222222222222.jpg");
+    const QString shownInTheDark = QStringLiteral("still-3333333333333333.jpg");
     ff.writeFile(QStringLiteral("data/Driftpane/Stills/") + stale);
     ff.writeFile(QStringLiteral("data/Driftpane/Stills/") + shownElsewhere);
+    ff.writeFile(QStringLiteral("data/Driftpane/Stills/") + shownInTheDark);
     ff.writeFile(QStringLiteral("data/Driftpane/Stills/notes.txt"));
     const QString target = ff.writeFile(QStringLiteral("pictures/precious.jpg"));
     QFile::link(target, stillsFolder() + QLatin1Char('/') + linked);
     QDir().mkpath(stillsFolder() + QLatin1Char('/') + folderLike);
-    pictures.pictures[2] = {stillURL(shownElsewhere), {3, true}};
+    pictures.pictures[2] = {stillURL(shownElsewhere), {3, true}, stillURL(shownInTheDark)};
 
     request(videoA, {builtIn});
     finishStills();
 
-    EXPECT_EQ(stillsOnDisk(), (QStringList{QStringLiteral("notes.txt"), linked, folderLike, stillA, shownElsewhere}));
+    EXPECT_EQ(stillsOnDisk(), (QStringList{QStringLiteral("notes.txt"), linked, folderLike, shownInTheDark, stillA,
+                                           shownElsewhere}));
     EXPECT_TRUE(QFileInfo::exists(target));
 }
 
@@ -395,6 +422,12 @@ TEST_F(OriginalWallpaperStoreTest, storedRecordsAreReadBackOrIgnoredAsAWhole)
         {"negative scaling", R"({"K":{"url":"file:///a.jpg","scaling":-1}})", std::nullopt},
         {"fractional scaling", R"({"K":{"url":"file:///a.jpg","scaling":1.5}})", std::nullopt},
         {"clipping as a number", R"({"K":{"url":"file:///a.jpg","allowClipping":1}})", std::nullopt},
+        {"dark picture and style",
+         R"({"K":{"url":"file:///home/u/Pictures/a%20b.jpg","darkURL":"file:///d.jpg","style":"spanned"}})",
+         OriginalWallpapers{{QStringLiteral("K"), {url, std::nullopt, std::nullopt, QStringLiteral("file:///d.jpg"),
+                                                   QStringLiteral("spanned")}}}},
+        {"dark picture as a number", R"({"K":{"url":"file:///a.jpg","darkURL":7}})", std::nullopt},
+        {"style as a list", R"({"K":{"url":"file:///a.jpg","style":["zoom"]}})", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -63,8 +63,9 @@ TEST_F(SystemMonitorTest, startRunsOnceAndSourcesGetEveryHandler)
     monitor->start();
     EXPECT_EQ(events.startCount, 1);
     const auto& h = events.handlers;
-    EXPECT_TRUE(h.screenLocked && h.screenUnlocked && h.displaySlept && h.displayWoke && h.sessionResigned
-                && h.sessionBecameActive && h.powerStateChanged && h.powerSourcesChanged);
+    EXPECT_TRUE(h.screenLocked && h.screenUnlocked && h.displaySlept && h.displayWoke && h.systemWillSleep
+                && h.systemDidWake && h.sessionResigned && h.sessionBecameActive && h.powerStateChanged
+                && h.powerSourcesChanged);
 }
 
 TEST_F(SystemMonitorTest, readsLowPowerModeAtConstructionAndBatteryAtStart)
@@ -81,36 +82,35 @@ TEST_F(SystemMonitorTest, readsLowPowerModeAtConstructionAndBatteryAtStart)
     EXPECT_TRUE(calls.empty());
 }
 
+using Handler = std::function<void()> SystemEventHandlers::*;
+
 TEST_F(SystemMonitorTest, handlersSetTheirFlagAndCallChangeThenResume)
 {
-    using Handler = std::function<void()> SystemEventHandlers::*;
     struct Case {
         const char* name;
+        std::vector<Handler> before; // reaching the state before through the handlers themselves
         Handler handler;
-        Flags before;
         Flags after;
         bool resumes;
     };
-    const Flags allSet{true, true, false, false, false};
+    const std::vector<Handler> allSet{&SystemEventHandlers::screenLocked, &SystemEventHandlers::systemWillSleep,
+                                      &SystemEventHandlers::sessionResigned};
     const Case cases[] = {
-        {"locked", &SystemEventHandlers::screenLocked, {}, {.locked = true}, false},
-        {"unlocked clears sleep too", &SystemEventHandlers::screenUnlocked, allSet, {false, false, false}, true},
-        {"display slept", &SystemEventHandlers::displaySlept, {}, {.asleep = true}, false},
-        {"display woke", &SystemEventHandlers::displayWoke, allSet, {true, false, false}, true},
-        {"session resigned", &SystemEventHandlers::sessionResigned, {}, {.sessionActive = false}, false},
-        {"session active", &SystemEventHandlers::sessionBecameActive, allSet, {true, true, true}, true},
+        {"locked", {}, &SystemEventHandlers::screenLocked, {.locked = true}, false},
+        {"unlocked ends the machine's sleep", allSet, &SystemEventHandlers::screenUnlocked, {false, false, false},
+         true},
+        {"display slept", {}, &SystemEventHandlers::displaySlept, {.asleep = true}, false},
+        {"display woke", {&SystemEventHandlers::displaySlept}, &SystemEventHandlers::displayWoke, {}, true},
+        {"machine going to sleep", {}, &SystemEventHandlers::systemWillSleep, {.asleep = true}, false},
+        {"machine woke", allSet, &SystemEventHandlers::systemDidWake, {true, false, false}, true},
+        {"session resigned", {}, &SystemEventHandlers::sessionResigned, {.sessionActive = false}, false},
+        {"session active", allSet, &SystemEventHandlers::sessionBecameActive, {true, true, true}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        calls.clear();
         startMonitor();
-        // Reach the "before" state through the handlers themselves.
-        if (c.before.locked)
-            events.handlers.screenLocked();
-        if (c.before.asleep)
-            events.handlers.displaySlept();
-        if (!c.before.sessionActive)
-            events.handlers.sessionResigned();
+        for (const Handler before : c.before)
+            (events.handlers.*before)();
         calls.clear();
 
         (events.handlers.*(c.handler))();
@@ -118,6 +118,37 @@ TEST_F(SystemMonitorTest, handlersSetTheirFlagAndCallChangeThenResume)
         const std::vector<std::string> expected =
             c.resumes ? std::vector<std::string>{"change", "resume"} : std::vector<std::string>{"change"};
         EXPECT_EQ(calls, expected);
+    }
+}
+
+TEST_F(SystemMonitorTest, theDisplayIsAsleepWhileTheMachineOrTheBlankedDisplaysSaySo)
+{
+    const Handler blank = &SystemEventHandlers::displaySlept;
+    const Handler show = &SystemEventHandlers::displayWoke;
+    const Handler sleep = &SystemEventHandlers::systemWillSleep;
+    const Handler wake = &SystemEventHandlers::systemDidWake;
+    const Handler unlock = &SystemEventHandlers::screenUnlocked;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Handler, bool>> steps; // a handler, and asleep after it
+    };
+    const Case cases[] = {
+        {"woken from suspend with the displays still blanked",
+         {{blank, true}, {sleep, true}, {wake, true}, {show, false}}},
+        {"displays shown again while the machine goes to sleep", {{sleep, true}, {blank, true}, {show, true},
+                                                                  {wake, false}}},
+        {"unlocked with the displays still blanked", {{blank, true}, {unlock, true}, {show, false}}},
+        {"unlocked after a sleep whose wake was missed", {{sleep, true}, {unlock, false}}},
+        {"each source's wake twice", {{blank, true}, {sleep, true}, {show, true}, {show, true}, {wake, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startMonitor();
+        int step = 0;
+        for (const auto& [handler, asleep] : c.steps) {
+            (events.handlers.*handler)();
+            EXPECT_EQ(monitor->isDisplayAsleep(), asleep) << "step " << step++;
+        }
     }
 }
 
@@ -129,17 +160,6 @@ TEST_F(SystemMonitorTest, repeatedNotificationsCallAgainEvenWithoutAChange)
     events.handlers.screenLocked();
     events.handlers.screenLocked();
     EXPECT_EQ(calls, (std::vector<std::string>{"change", "resume", "change", "resume", "change", "change"}));
-}
-
-TEST_F(SystemMonitorTest, systemSleepAndDisplaySleepShareOneFlag)
-{
-    startMonitor();
-    events.handlers.displaySlept(); // e.g. the system going to sleep
-    events.handlers.displaySlept(); // and then the displays
-    EXPECT_TRUE(monitor->isDisplayAsleep());
-    events.handlers.displayWoke();
-    EXPECT_FALSE(monitor->isDisplayAsleep());
-    EXPECT_EQ(calls.back(), "resume");
 }
 
 TEST_F(SystemMonitorTest, batteryChangesCallOnlyOnARealChangeAfterThePost)

@@ -306,6 +306,39 @@ TEST_F(WallpaperRendererTest, ARendererMadeForACoveredWindowStartsInvisibleAndPa
     EXPECT_EQ(player->rate(), 1.0f);
 }
 
+TEST_F(WallpaperRendererTest, ADesktopDrawnOverPausesWhateverPauseWhenHiddenSaysAndIsToldOnce)
+{
+    std::vector<QString> told;
+    renderer->onDesktopDrawnOver = [&](const QString& program) { told.push_back(program); };
+    auto player = playShown();
+    for (const bool pauseWhenHidden : {true, false}) {
+        SCOPED_TRACE(pauseWhenHidden ? "pausing when hidden" : "not pausing when hidden");
+        told.clear();
+        renderer->pauseWhenHidden = pauseWhenHidden;
+        window().setDesktopDrawnOverForTest(QStringLiteral("pcmanfm"));
+        EXPECT_EQ(renderer->desktopDrawnOver, QStringLiteral("pcmanfm"));
+        EXPECT_FALSE(renderer->isVisible);
+        EXPECT_EQ(player->rate(), 0.0f);
+        renderer->updatePlayback();
+        EXPECT_EQ(player->rate(), 0.0f);
+        window().setDesktopDrawnOverForTest(QStringLiteral("pcmanfm")); // unchanged: not told again
+        window().setDesktopDrawnOverForTest(std::nullopt);
+        EXPECT_EQ(renderer->desktopDrawnOver, std::nullopt);
+        EXPECT_EQ(player->rate(), 1.0f);
+        EXPECT_EQ(told, std::vector<QString>{QStringLiteral("pcmanfm")});
+    }
+}
+
+TEST_F(WallpaperRendererTest, ARendererMadeUnderAnotherDesktopStartsPausedAndKnowsWhoseItIs)
+{
+    windows.nextWindowDesktopDrawnOver = QStringLiteral("xfdesktop");
+    renderer = make(screen);
+    EXPECT_EQ(renderer->desktopDrawnOver, QStringLiteral("xfdesktop"));
+    renderer->pauseWhenHidden = false;
+    auto player = play();
+    EXPECT_EQ(player->rate(), 0.0f);
+}
+
 // --- close
 
 TEST_F(WallpaperRendererTest, CloseTearsDownEverySlotAndClosesTheWindow)
@@ -331,15 +364,12 @@ TEST_F(WallpaperRendererTest, CloseTearsDownEverySlotAndClosesTheWindow)
 
 // --- play
 
-TEST_F(WallpaperRendererTest, PlaySetsUpAPlayerThatNeitherStallsNorKeepsTheDisplayAwake)
+TEST_F(WallpaperRendererTest, PlaySetsUpAPlayerWithTheRenderersSoundAndRateHiddenUntilReady)
 {
     renderer->volume = 0.6f;
     renderer->isMuted = false;
     renderer->rate = 1.5f;
     auto looping = play(0.7, true);
-    EXPECT_FALSE(looping->waitsToMinimizeStalling);
-    EXPECT_FALSE(looping->preventsDisplaySleep);
-    EXPECT_FALSE(looping->allowsExternalPlayback);
     EXPECT_EQ(looping->volume(), 0.6f);
     EXPECT_FALSE(looping->isMuted());
     EXPECT_EQ(looping->actionAtItemEnd(), media::ActionAtItemEnd::advance);
@@ -456,10 +486,16 @@ TEST_F(WallpaperRendererTest, ACrossfadeOfZeroSwitchesAtOnce)
 TEST_F(WallpaperRendererTest, ReadinessReportedAfterTheRendererIsGoneIsIgnored)
 {
     auto player = play();
+    const auto layer = renderer->slot->layer;
     player->becomeReady();
     renderer.reset();
     scheduler.runPosted();
-    SUCCEED();
+    // Nothing was revealed: the layer stays hidden, no fade runs, and the player stays stopped and empty.
+    EXPECT_EQ(layer->opacity(), 0);
+    EXPECT_FALSE(clock.isTicking());
+    EXPECT_EQ(player->rate(), 0.0f);
+    EXPECT_EQ(player->currentItem(), nullptr);
+    EXPECT_FALSE(player->hasStatusHandler());
 }
 
 TEST_F(WallpaperRendererTest, ARendererDroppedInTheMiddleOfACrossfadeStopsEveryPlayer)
@@ -512,15 +548,19 @@ TEST_F(WallpaperRendererTest, PlayRuleTable)
         bool visible;
         bool pauseWhenHidden;
         bool plays;
+        bool desktopDrawnOver = false;
     };
     auto player = playShown();
     for (const Case c : {Case{true, true, true, true}, Case{true, false, true, false}, Case{true, false, false, true},
-                         Case{false, true, true, false}, Case{false, false, false, false}}) {
+                         Case{false, true, true, false}, Case{false, false, false, false},
+                         Case{true, false, false, false, true}, Case{true, false, true, false, true}}) {
         renderer->wantsPlayback = c.wants;
         renderer->pauseWhenHidden = c.pauseWhenHidden;
+        window().setDesktopDrawnOverForTest(c.desktopDrawnOver ? std::optional(QStringLiteral("caja")) : std::nullopt);
         window().setVisibleForTest(c.visible);
         renderer->updatePlayback();
-        EXPECT_EQ(player->rate(), c.plays ? 1.0f : 0.0f) << c.wants << c.visible << c.pauseWhenHidden;
+        EXPECT_EQ(player->rate(), c.plays ? 1.0f : 0.0f)
+            << c.wants << c.visible << c.pauseWhenHidden << c.desktopDrawnOver;
     }
 }
 

@@ -163,6 +163,7 @@ TEST_F(VideoLibrary, OnlyAKnownPresetFileInsideTheBundleBecomesAPresetEntry)
         {bundlePreset(kCar), true},
         {fake.writeFile("bundle/" + kF1), true},
         {fake.writeFile("bundle/LivePresets/Other clip.mp4"), false},
+        {fake.writeFile("bundle/LivePresets/Car 4k wallpaper.preview-960x540.mp4"), false}, // a preview copy
         {fake.writeFile("bundle-copy/LivePresets/" + kCar), false}, // beside the bundle, not inside it
         {fake.writeFile("videos/" + kCar), false},
     };

@@ -1,6 +1,9 @@
 #include "tests/support/HelperProcess.h"
 
 #include <QDeadlineTimer>
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace dp::test {
 
@@ -8,6 +11,7 @@ HelperProcess::HelperProcess(const QString& program, const QStringList& argument
 {
     process_.setProgram(program);
     process_.setArguments(arguments);
+    endWithThisProcess(process_);
     process_.setStandardErrorFile(QProcess::nullDevice());
     process_.start();
     if (!process_.waitForStarted(10000))
@@ -16,6 +20,16 @@ HelperProcess::HelperProcess(const QString& program, const QStringList& argument
     while (!process_.canReadLine() && !deadline.hasExpired() && process_.state() == QProcess::Running)
         process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
     firstLine_ = QString::fromUtf8(process_.readLine()).trimmed();
+}
+
+void endWithThisProcess(QProcess& process)
+{
+    const pid_t parent = getpid();
+    process.setChildProcessModifier([parent] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) // the test ended before the line above
+            _exit(1);
+    });
 }
 
 void stopProcess(QProcess& process)

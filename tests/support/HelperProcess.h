@@ -9,6 +9,12 @@ namespace dp::test {
 // Asks a running program to end (SIGTERM), and kills it when it has not within 5 s.
 void stopProcess(QProcess& process);
 
+// Has a program started from now on by `process` sent SIGTERM by the kernel when this process ends, however it
+// ends (a failed assertion that aborts, a crash, exit() from a library, a kill by the test runner), so that no
+// server outlives its test. Start the program from the main thread: the signal comes when the starting thread
+// ends.
+void endWithThisProcess(QProcess& process);
+
 // A server program a test runs for itself (dbus-daemon, Xvfb) that announces where to reach it on the first line
 // of its standard output. Stopped when this goes.
 class HelperProcess {

@@ -31,11 +31,11 @@ bool answers(const QString& socket)
 
 } // namespace
 
-PrivateSoundServer::PrivateSoundServer() : previousServer_(qgetenv("PULSE_SERVER"))
+PrivateSoundServer::PrivateSoundServer()
 {
     if (!folder_.isValid())
         return;
-    const QString socket = folder_.filePath(QStringLiteral("native"));
+    socket_ = folder_.filePath(QStringLiteral("native"));
     // Its home, configuration, state and runtime folders are all the private one, so that nothing of the user's
     // own sound setup is read or changed. It finds no session bus on purpose: it would otherwise try to start one.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -57,29 +57,31 @@ PrivateSoundServer::PrivateSoundServer() : previousServer_(qgetenv("PULSE_SERVER
                            QStringLiteral("--system=no"), QStringLiteral("--realtime=no"),
                            QStringLiteral("--high-priority=no"), QStringLiteral("--log-target=stderr"),
                            QStringLiteral("-L"),
-                           QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
+                           QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket_,
                            QStringLiteral("-L"),
                            QStringLiteral("module-null-sink sink_name=test format=float32le rate=48000 channels=2"
                                           " norewinds=1")});
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(QProcess::nullDevice());
+    endWithThisProcess(process_);
+    if (!start())
+        return;
+    address_ = QStringLiteral("unix:") + socket_;
+    pointed_.emplace("PULSE_SERVER", address_.toLocal8Bit());
+}
+
+bool PrivateSoundServer::start()
+{
     process_.start();
     if (!process_.waitForStarted(10000))
-        return;
+        return false;
     // The server loads its modules before it serves anyone, so once its socket answers the sink is there.
-    if (!waitUntil([&] { return process_.state() != QProcess::Running || answers(socket); }, 10000)
-        || process_.state() != QProcess::Running)
-        return;
-    address_ = QStringLiteral("unix:") + socket;
-    qputenv("PULSE_SERVER", address_.toLocal8Bit());
+    return waitUntil([&] { return process_.state() != QProcess::Running || answers(socket_); }, 10000)
+           && process_.state() == QProcess::Running;
 }
 
 PrivateSoundServer::~PrivateSoundServer()
 {
-    if (previousServer_.isNull())
-        qunsetenv("PULSE_SERVER");
-    else
-        qputenv("PULSE_SERVER", previousServer_);
     stopProcess(process_);
 }
 
@@ -87,6 +89,14 @@ void PrivateSoundServer::kill()
 {
     process_.kill();
     process_.waitForFinished(5000);
+}
+
+bool PrivateSoundServer::restart()
+{
+    if (!isRunning())
+        return false;
+    stopProcess(process_);
+    return start();
 }
 
 } // namespace dp::test

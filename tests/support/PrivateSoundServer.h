@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QByteArray>
+#include "tests/support/ScopedEnvironment.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace dp::test {
 
@@ -23,12 +25,18 @@ public:
 
     // Ends the server at once, as a crash would.
     void kill();
+    // Starts it again on the same socket, as a user restarting their sound server would; false when it did not
+    // come up.
+    bool restart();
 
 private:
+    bool start();
+
     QTemporaryDir folder_;
+    QString socket_;
     QProcess process_;
     QString address_;
-    QByteArray previousServer_;
+    std::optional<ScopedEnvironmentVariable> pointed_;
 };
 
 } // namespace dp::test

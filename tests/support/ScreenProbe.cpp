@@ -104,4 +104,16 @@ bool isCloseTo(const QColor& shown, const QColor& expected, int tolerance)
            std::abs(shown.blue() - expected.blue()) <= tolerance;
 }
 
+QColor over(QColor top, QColor bottom)
+{
+    const double a = top.alphaF();
+    const auto mix = [a](double t, double b) { return qRound((t * a + b * (1 - a)) * 255); };
+    return QColor(mix(top.redF(), bottom.redF()), mix(top.greenF(), bottom.greenF()), mix(top.blueF(), bottom.blueF()));
+}
+
+QColor whiteOver(double opacity, QColor bottom)
+{
+    return over(QColor::fromRgbF(1, 1, 1, opacity), bottom);
+}
+
 } // namespace dp::test

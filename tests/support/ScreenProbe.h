@@ -47,5 +47,9 @@ QColor screenPixel(QPoint at);
 
 // Whether every channel of `shown` is within `tolerance` of `expected`.
 bool isCloseTo(const QColor& shown, const QColor& expected, int tolerance);
+// `top` at its alpha laid over the opaque `bottom`, as a renderer blends them.
+QColor over(QColor top, QColor bottom);
+// White at an opacity laid over `bottom`.
+QColor whiteOver(double opacity, QColor bottom);
 
 } // namespace dp::test

@@ -54,6 +54,8 @@ QString pictureSource(const ClipSpec& spec)
         return QStringLiteral("color=c=blue:%1,drawbox=x=0:y=0:w=iw/2:h=ih/2:c=red:t=fill").arg(common);
     case ClipSpec::Picture::moving:
         return QStringLiteral("testsrc2=%1").arg(common);
+    case ClipSpec::Picture::square:
+        return QStringLiteral("color=c=black:%1,drawbox=x=(iw-ih/2)/2:y=ih/4:w=ih/2:h=ih/2:c=white:t=fill").arg(common);
     }
     return {};
 }

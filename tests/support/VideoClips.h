@@ -15,6 +15,7 @@ struct ClipSpec {
         counter,   // ten vertical stripes showing the frame number in binary (see readCounter)
         quadrants, // blue with a red top-left quarter (shows the orientation)
         moving,    // ffmpeg's moving test pattern (realistic decoding work)
+        square,    // black with a white square in the middle, half the picture's height on each side (shows cropping)
     };
     enum class Codec { h264, hevc, prores };
 

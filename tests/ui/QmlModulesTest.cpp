@@ -39,6 +39,7 @@ TEST(QmlModules, EveryModuleLoadsFromTheProgram)
     } cases[] = {
         {"import Driftpane.Dashboard\nDashboardRoot {}", fakes.properties()},
         {"import Driftpane.Onboarding\nOnboardingRoot {}", {}},
+        {"import Driftpane.Gallery\nPlayerLayerView { gravity: PlayerLayerView.ResizeAspect; player: null }", {}},
         {"import Driftpane.Controls\nSymbol { name: \"play.fill\" }", {}},
     };
     QQmlEngine engine;

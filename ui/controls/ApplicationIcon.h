@@ -4,7 +4,7 @@
 
 namespace dp {
 
-// The program's own icon (an SVG in the program's resources); QML reaches it as "qrc:/icons/driftpane.svg".
+// The program's own icon (an SVG in the program's resources); QML draws it with ApplicationIcon {}.
 inline constexpr QLatin1StringView applicationIconPath{":/icons/driftpane.svg"};
 
 } // namespace dp

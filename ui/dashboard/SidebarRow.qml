@@ -15,7 +15,8 @@ PlainButton {
     Rectangle {
         anchors.fill: parent
         radius: 7
-        color: row.isSelected ? Theme.white(0.14) : row.hovered ? Theme.white(0.06) : "transparent"
+        visible: row.isSelected || row.hovered
+        color: Theme.white(row.isSelected ? 0.14 : 0.06)
     }
     Symbol {
         id: icon

@@ -27,14 +27,11 @@ Item {
             id: header
             width: parent.width
             height: 34 + 16
-            Image {
+            ApplicationIcon {
                 id: icon
                 x: 16
                 width: 34
                 height: 34
-                source: "qrc:/icons/driftpane.svg"
-                sourceSize: Qt.size(34, 34)
-                smooth: true
             }
             Column {
                 anchors.left: icon.right

@@ -9,7 +9,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSet>
+#include <QSize>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace dp;
@@ -64,30 +66,71 @@ QStringList topLevelBoxes(const QString& path)
     return boxes;
 }
 
+QSize presetSize()
+{
+    const QStringList size = QStringLiteral(DRIFTPANE_PRESET_SIZE).split(QLatin1Char('x'));
+    return QSize(size.value(0).toInt(), size.value(1).toInt());
+}
+
+// The preview copies the build makes of each preset: its shape at 1080, 540 and 270 pixels high, those below its
+// own height, widths rounded to even.
+QList<QSize> previewSizes()
+{
+    QList<QSize> sizes;
+    const QSize preset = presetSize();
+    for (const int height : {1080, 540, 270}) {
+        if (height < preset.height())
+            sizes.append(QSize(int(std::lround(double(preset.width()) * height / preset.height() / 2)) * 2, height));
+    }
+    return sizes;
+}
+
+// "<name>.preview-<W>x<H>.mp4" for a preset file "<name>.mp4".
+QString previewFileName(const LivePreset& preset, QSize size)
+{
+    return splitExtension(preset.filename).name + QStringLiteral(".preview-%1x%2.").arg(size.width()).arg(size.height())
+           + splitExtension(preset.filename).extension;
+}
+
 } // namespace
 
-TEST(PresetVideos, TheBundleHoldsExactlyTheCataloguesFiles)
+TEST(PresetVideos, TheBundleHoldsExactlyTheCataloguesFilesAndTheirPreviewCopies)
 {
     ASSERT_FALSE(bundleDirectory().isEmpty());
     const QStringList found = QDir(presetsDirectory()).entryList(QDir::Files | QDir::Hidden);
     const PresetLibrary catalogue;
     QSet<QString> expected;
-    for (const LivePreset& preset : catalogue.presets())
+    for (const LivePreset& preset : catalogue.presets()) {
         expected.insert(preset.filename);
+        for (const QSize size : previewSizes())
+            expected.insert(previewFileName(preset, size));
+    }
     EXPECT_EQ(QSet<QString>(found.begin(), found.end()), expected) << text(found.join(QStringLiteral(" / ")));
+    EXPECT_EQ(previewSizes().size(), presetSize().height() > 1080 ? 3 : 2);
 
     const Locations locations(QString(), QString(), bundleDirectory(), QString());
     for (const LivePreset& preset : catalogue.presets())
         EXPECT_EQ(preset.url(locations), presetsDirectory() + QLatin1Char('/') + preset.filename) << text(preset.title);
 }
 
+// The preview copies too: they must hold the same frames at the same times, or a preview's loop would not match.
 TEST(PresetVideos, AreH264At30FramesASecondForTheirListedLength)
 {
-    const QStringList size = QStringLiteral(DRIFTPANE_PRESET_SIZE).split(QLatin1Char('x'));
+    struct File {
+        LivePreset preset;
+        QString filename;
+        QSize size;
+    };
+    QList<File> files;
     const PresetLibrary catalogue;
     for (const LivePreset& preset : catalogue.presets()) {
-        SCOPED_TRACE(text(preset.title));
-        const QString path = presetsDirectory() + QLatin1Char('/') + preset.filename;
+        files.append({preset, preset.filename, presetSize()});
+        for (const QSize size : previewSizes())
+            files.append({preset, previewFileName(preset, size), size});
+    }
+    for (const auto& [preset, filename, size] : files) {
+        SCOPED_TRACE(text(filename));
+        const QString path = presetsDirectory() + QLatin1Char('/') + filename;
         const QJsonObject probe = QJsonDocument::fromJson(
                                       run(QStringLiteral("ffprobe"),
                                           {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_packets"),
@@ -100,8 +143,8 @@ TEST(PresetVideos, AreH264At30FramesASecondForTheirListedLength)
         const int seconds = QString(preset.duration).remove(QLatin1Char('s')).toInt();
         EXPECT_EQ(video.value(QStringLiteral("codec_name")).toString(), QStringLiteral("h264"));
         EXPECT_EQ(video.value(QStringLiteral("pix_fmt")).toString(), QStringLiteral("yuv420p"));
-        EXPECT_EQ(video.value(QStringLiteral("width")).toInt(), size.value(0).toInt());
-        EXPECT_EQ(video.value(QStringLiteral("height")).toInt(), size.value(1).toInt());
+        EXPECT_EQ(video.value(QStringLiteral("width")).toInt(), size.width());
+        EXPECT_EQ(video.value(QStringLiteral("height")).toInt(), size.height());
         EXPECT_EQ(video.value(QStringLiteral("r_frame_rate")).toString(), QStringLiteral("30/1"));
         EXPECT_EQ(video.value(QStringLiteral("nb_read_packets")).toString().toInt(), seconds * 30);
 

@@ -63,10 +63,15 @@ TEST_F(PlayerLayerTest, NewFramesHaveTheTreeDrawnAgainOnlyWhileAttached)
 TEST_F(PlayerLayerTest, ATokenThatOutlivesItsLayerDoesNothing)
 {
     layer->setPlayer(player);
-    auto token = layer->observeReadyForDisplay([] {}, false);
+    int reports = 0;
+    auto token = layer->observeReadyForDisplay([&] { ++reports; }, false);
     layer.reset();
+    EXPECT_FALSE(player->hasReadyHandler()) << "the layer let go of its player";
+    player->becomeReady();
     token.reset();
-    SUCCEED();
+    player->removeAllItems();
+    player->becomeReady();
+    EXPECT_EQ(reports, 0);
 }
 
 } // namespace

@@ -5,9 +5,65 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace dp;
+
+namespace {
+
+// Sets or unsets an environment variable for the life of the object, then puts the old value back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, std::optional<QByteArray> value) : name_(name)
+    {
+        if (qEnvironmentVariableIsSet(name))
+            old_ = qgetenv(name);
+        value ? qputenv(name, *value) : qunsetenv(name);
+    }
+    ~ScopedVariable() { old_ ? qputenv(name_, *old_) : qunsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<QByteArray> old_;
+};
+
+} // namespace
+
+TEST(Locations, UserFoldersComeFromTheXdgVariablesOrTheHomeFolder)
+{
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> dataHome;
+        std::optional<QByteArray> configHome;
+        const char* data; // "~" stands for HOME
+        const char* config;
+    };
+    const Case cases[] = {
+        {"set", "/srv/user/data", "/srv/user/config", "/srv/user/data", "/srv/user/config"},
+        {"unset", std::nullopt, std::nullopt, "~/.local/share", "~/.config"},
+        {"empty", "", "", "~/.local/share", "~/.config"},
+        {"relative: ignored", "data", "config", "~/.local/share", "~/.config"},
+    };
+    QTemporaryDir home;
+    const ScopedVariable homeVariable("HOME", QFile::encodeName(home.path()));
+    auto expanded = [&](const char* path) {
+        const QString text = QString::fromUtf8(path);
+        return text.startsWith('~') ? home.path() + text.mid(1) : text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedVariable data("XDG_DATA_HOME", c.dataHome);
+        const ScopedVariable config("XDG_CONFIG_HOME", c.configHome);
+        const Locations locations = Locations::fromEnvironment("/opt/driftpane/bin");
+        EXPECT_EQ(locations.applicationSupportDirectory(), expanded(c.data));
+        EXPECT_EQ(locations.programDataDirectory(), expanded(c.data) + "/Driftpane");
+        EXPECT_EQ(locations.configDirectory(), expanded(c.config));
+        EXPECT_EQ(locations.bundleDirectory(), QString("/opt/driftpane/share/driftpane"));
+    }
+}
 
 TEST(Locations, PrivateTemporaryFolderIsMadeOnceAndOnlyForThisUser)
 {

@@ -58,6 +58,25 @@ TEST_F(XScreenSaverTest, blankingPutsTheDisplayToSleepAndShowingItWakesIt)
     EXPECT_EQ(resumes, 1);
 }
 
+TEST_F(XScreenSaverTest, wakingTheMachineOrUnlockingLeavesBlankedScreensAsleep)
+{
+    XScreenSaverEvents blanking(display.name());
+    // `power` stands in for logind too: its handlers are those a sleep and a wake reach.
+    SystemMonitor monitor(scheduler, power, {&blanking, &power});
+    monitor.start();
+
+    forceScreenSaver(true);
+    ASSERT_TRUE(waitUntil([&] { return monitor.isDisplayAsleep(); }));
+    power.handlers.systemWillSleep();
+    power.handlers.systemDidWake();
+    power.handlers.screenUnlocked();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(monitor.isDisplayAsleep()) << "the screens are still blanked";
+
+    forceScreenSaver(false);
+    ASSERT_TRUE(waitUntil([&] { return !monitor.isDisplayAsleep(); }));
+}
+
 TEST_F(XScreenSaverTest, idleTimeIsTheServersAndZeroWithoutAServer)
 {
     const XScreenSaverIdleTime idle(display.name());

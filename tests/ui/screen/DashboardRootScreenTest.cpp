@@ -3,6 +3,7 @@
 #include "tests/support/ScreenProbe.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/ui/support/DashboardFakes.h"
+#include "tests/ui/support/DashboardGeometry.h"
 #include "tests/ui/support/QuickScene.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,8 @@ using namespace dp::test;
 
 namespace {
 
-const QColor black(0, 0, 0);
-// The sidebar's dark fill over the window's black.
-const QColor sidebar = over(QColor::fromRgbF(0.12, 0.12, 0.14, 0.72), black);
-// A point in each row's highlight, left of its symbol: rows start 44 + 34 + 16 down, 2 apart, each 30 tall.
-QPoint rowPoint(int row)
-{
-    return QPoint(8 + 4, 44 + 50 + row * 32 + 15);
-}
+using dashboard::rowPoint;
+const QColor sidebar = dashboard::sidebarFill();
 
 struct Dashboard : ::testing::Test {
     DashboardFakes fakes;
@@ -31,7 +26,7 @@ struct Dashboard : ::testing::Test {
             << scene.errors().toStdString();
         scene.moveMouse(QPoint(900, 650));
     }
-    bool rowSelected(int row) { return isCloseTo(scene.pixel(rowPoint(row)), whiteOver(0.14, sidebar), 3); }
+    bool rowSelected(int row) { return isCloseTo(scene.pixel(rowPoint(row)), dashboard::selectedRowFill(), 3); }
     int selectedRow()
     {
         int selected = -1;
@@ -48,13 +43,13 @@ TEST_F(Dashboard, TheSidebarIs230WideAtEveryWidthWithNowPlayingSelected)
 {
     EXPECT_TRUE(scene.waitForColour(QPoint(100, 20), sidebar, 2));
     EXPECT_TRUE(isCloseTo(scene.pixel(QPoint(229, 300)), whiteOver(0.06, sidebar), 2)) << "the divider";
-    EXPECT_TRUE(isCloseTo(scene.pixel(QPoint(230, 1)), QColor::fromRgbF(0.06, 0.06, 0.09), 2)) << "the page";
+    EXPECT_TRUE(isCloseTo(scene.pixel(QPoint(230, 1)), dashboard::pageTop(), 2)) << "the page";
     EXPECT_EQ(selectedRow(), 0);
 
     scene.view().resize(1270, 700);
     EXPECT_TRUE(scene.waitForColour(QPoint(229, 300), whiteOver(0.06, sidebar), 2));
-    EXPECT_TRUE(isCloseTo(scene.pixel(QPoint(231, 1)), QColor::fromRgbF(0.06, 0.06, 0.09), 2));
-    EXPECT_TRUE(isCloseTo(scene.pixel(QPoint(1265, 1)), QColor::fromRgbF(0.06, 0.06, 0.09), 2)) << "the page takes the rest";
+    EXPECT_TRUE(isCloseTo(scene.pixel(QPoint(231, 1)), dashboard::pageTop(), 2));
+    EXPECT_TRUE(isCloseTo(scene.pixel(QPoint(1265, 1)), dashboard::pageTop(), 2)) << "the page takes the rest";
 }
 
 TEST_F(Dashboard, ClickingARowSelectsItsSectionEvenRightOfItsTitle)
@@ -64,7 +59,7 @@ TEST_F(Dashboard, ClickingARowSelectsItsSectionEvenRightOfItsTitle)
     EXPECT_EQ(fakes.router.section(), SidebarSection::recents);
 
     scene.moveMouse(rowPoint(4));
-    EXPECT_TRUE(scene.waitForColour(rowPoint(4), whiteOver(0.06, sidebar))) << "hover";
+    EXPECT_TRUE(scene.waitForColour(rowPoint(4), dashboard::hoveredRowFill())) << "hover";
     EXPECT_EQ(selectedRow(), 3);
 
     fakes.router.setSection(SidebarSection::settings);
@@ -73,15 +68,23 @@ TEST_F(Dashboard, ClickingARowSelectsItsSectionEvenRightOfItsTitle)
 
 TEST_F(Dashboard, TheNowPlayingCardIsThereOnlyWhileAWallpaperIsActive)
 {
-    const QPoint cardFill(10 + 3, 700 - 10 - 5);
+    const QPoint cardFill = dashboard::cardFillPoint(700);
     ASSERT_TRUE(scene.waitForColour(cardFill, sidebar, 2)) << "no card while nothing plays";
 
     fakes.play(QStringLiteral("Beach.mp4"));
     EXPECT_TRUE(scene.waitForColour(cardFill, whiteOver(0.06, sidebar), 2)) << "the card slides in";
     EXPECT_GT(scene.framesDrawnWithin(300), 0) << "its meter pulses while playing";
 
+    // The button's help shows below it when the pointer rests there.
+    const QPoint button = dashboard::cardButtonPoint(700);
+    scene.moveMouse(button);
+    EXPECT_TRUE(scene.waitFor([&](const QImage& shot) {
+        return isCloseTo(shot.pixelColor(button + QPoint(0, 20)), QColor::fromRgbF(0.16, 0.16, 0.18), 4);
+    })) << "Pause";
+    scene.moveMouse(QPoint(900, 650));
+    EXPECT_TRUE(scene.waitForColour(button + QPoint(0, 20), dashboard::sidebarFill(), 3)) << "and goes";
+
     // The button pauses without leaving the page; the meter rests.
-    const QPoint button(230 - 10 - 10 - 11, 700 - 10 - 19);
     fakes.router.setSection(SidebarSection::library);
     scene.click(button);
     EXPECT_TRUE(test::waitUntil([&] { return !fakes.controller->isRunning(); }));
@@ -91,7 +94,7 @@ TEST_F(Dashboard, TheNowPlayingCardIsThereOnlyWhileAWallpaperIsActive)
     EXPECT_TRUE(test::waitUntil([&] { return fakes.controller->isRunning(); })) << "and resumes";
 
     // Elsewhere on the card: Now Playing.
-    scene.click(QPoint(60, 700 - 10 - 19));
+    scene.click(dashboard::cardBodyPoint(700));
     EXPECT_TRUE(scene.waitFor([&](const QImage&) { return selectedRow() == 0; }));
 
     fakes.controller->turnOff(true, 0);

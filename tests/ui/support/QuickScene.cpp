@@ -135,16 +135,4 @@ void QuickScene::typeKeys(const QString& keys)
     test::typeKeys(display(), keys);
 }
 
-QColor over(QColor top, QColor bottom)
-{
-    const double a = top.alphaF();
-    const auto mix = [a](double t, double b) { return qRound((t * a + b * (1 - a)) * 255); };
-    return QColor(mix(top.redF(), bottom.redF()), mix(top.greenF(), bottom.greenF()), mix(top.blueF(), bottom.blueF()));
-}
-
-QColor whiteOver(double opacity, QColor bottom)
-{
-    return over(QColor::fromRgbF(1, 1, 1, opacity), bottom);
-}
-
 } // namespace dp::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ScreenProbe.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -66,10 +68,5 @@ private:
     QString errors_;
     int frames_ = 0;
 };
-
-// `top` at its alpha laid over the opaque `bottom`, as the renderer blends them.
-QColor over(QColor top, QColor bottom);
-// White (or black) at an opacity laid over `bottom`.
-QColor whiteOver(double opacity, QColor bottom);
 
 } // namespace dp::test

@@ -3,6 +3,7 @@
 #include "platform/media/FfmpegMediaEngine.h"
 #include "platform/media/PlayerItem.h"
 #include "platform/media/PulseAudioOutput.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/VideoClips.h"
 #include "tests/support/WaitUntil.h"
 
@@ -472,8 +473,7 @@ TEST_F(FfmpegPlayerTest, withoutASoundDeviceTheVideoStillPlays)
 
 TEST_F(FfmpegPlayerTest, noSoundServerIsNotAnError)
 {
-    const QByteArray previous = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", "unix:/nonexistent/driftpane-test/native");
+    const test::ScopedEnvironmentVariable noServer("PULSE_SERVER", "unix:/nonexistent/driftpane-test/native");
     EXPECT_EQ(PulseAudioOutput::open("Driftpane test"), nullptr);
 
     // The program's own engine, sound through PulseAudio: the video plays without it.
@@ -489,10 +489,6 @@ TEST_F(FfmpegPlayerTest, noSoundServerIsNotAnError)
     clockTo(0.2);
     ASSERT_TRUE(waitFor([&] { return shown.back().position > 0.15; }));
     EXPECT_EQ(item->status(), PlayerItemStatus::readyToPlay);
-    if (previous.isNull())
-        qunsetenv("PULSE_SERVER");
-    else
-        qputenv("PULSE_SERVER", previous);
 }
 
 } // namespace

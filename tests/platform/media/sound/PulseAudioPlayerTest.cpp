@@ -31,11 +31,11 @@ protected:
             player->pause();
         player.reset();
     }
-    void play()
+    void play(double seconds = 2)
     {
         test::ClipSpec spec;
         spec.audio = true;
-        spec.seconds = 2;
+        spec.seconds = seconds;
         player->insert(std::make_shared<PlayerItem>(engine->makeAsset(test::clipPath(spec))));
         ASSERT_TRUE(test::waitUntil([&] { return framesShown > 0; }));
         player->setRate(1);
@@ -50,9 +50,10 @@ protected:
         // A frame that comes too late is skipped; most must be shown.
         EXPECT_GE(framesShown - before, int((seconds - from) * 30 / 2));
     }
-    bool waitToHear(double toneSeconds)
+    bool waitToHear(double toneSeconds) { return waitToHear(recorder, toneSeconds); }
+    static bool waitToHear(const test::SinkRecorder& on, double toneSeconds, int timeoutMs = 5000)
     {
-        return test::waitUntil([&] { return test::listen(recorder.since()).toneSeconds >= toneSeconds; });
+        return test::waitUntil([&] { return test::listen(on.since()).toneSeconds >= toneSeconds; }, timeoutMs);
     }
 
     test::PrivateSoundServer server;
@@ -119,6 +120,21 @@ TEST_F(PulseAudioPlayerTest, theServerGoingAwayLeavesTheVideoPlaying)
     // Pausing and playing on flush and write to the lost server.
     player->pause();
     player->setRate(1);
+    expectVideoPlaysTo(position() + 0.3);
+}
+
+TEST_F(PulseAudioPlayerTest, theToneIsHeardAgainWhenTheServerComesBack)
+{
+    play(15);
+    ASSERT_TRUE(waitToHear(0.2));
+    server.kill();
+    expectVideoPlaysTo(position() + 0.5);
+    ASSERT_TRUE(server.restart()) << "pulseaudio did not start again";
+    test::SinkRecorder again{server.address()};
+    ASSERT_TRUE(again.isRecording());
+    // The player asks for the server again at most once a second.
+    ASSERT_TRUE(waitToHear(again, 0.5, 10000)) << "at " << position();
+    EXPECT_NEAR(test::listen(again.since()).frequency, 440, 15);
     expectVideoPlaysTo(position() + 0.3);
 }
 

@@ -66,27 +66,53 @@ std::vector<float> SinkRecorder::since(std::size_t from) const
 
 Heard listen(const std::vector<float>& samples)
 {
+    struct Block {
+        double rms;
+        int crossings;
+    };
     Heard heard;
-    int crossings = 0;
-    int loudBlocks = 0;
+    std::vector<Block> loud;
     for (std::size_t start = 0; start + kBlock <= samples.size(); start += kBlock) {
         double energy = 0;
-        int blockCrossings = 0;
+        int crossings = 0;
         for (std::size_t i = start; i < start + kBlock; ++i) {
             energy += double(samples[i]) * samples[i];
             heard.peak = std::max(heard.peak, std::abs(samples[i]));
             if (i > start)
-                blockCrossings += (samples[i] >= 0) != (samples[i - 1] >= 0);
+                crossings += (samples[i] >= 0) != (samples[i - 1] >= 0);
         }
-        if (std::sqrt(energy / kBlock) < 0.01)
+        const double rms = std::sqrt(energy / kBlock);
+        if (rms < 0.01)
             continue;
-        ++loudBlocks;
-        crossings += blockCrossings;
-        heard.highBlocks += blockCrossings / 2.0 * 100 > 700;
+        loud.push_back({rms, crossings});
+        heard.highBlocks += crossings / 2.0 * 100 > 700;
     }
-    heard.toneSeconds = loudBlocks / 100.0;
-    if (loudBlocks > 0)
-        heard.frequency = crossings / 2.0 / (loudBlocks * (kBlock - 1) / double(SinkRecorder::sampleRate));
+    heard.toneSeconds = loud.size() / 100.0;
+    if (loud.empty())
+        return heard;
+
+    // The tone's frequency from the blocks that hold it steadily: a busy server may cut a block short (a gap of
+    // silence inside it) or let a block of another tone through, and either would pull a plain average off. Such
+    // blocks differ from the typical block in loudness or in crossings, so only blocks near the median of both count.
+    const auto median = [&](auto key) {
+        std::vector<double> values;
+        for (const Block& block : loud)
+            values.push_back(key(block));
+        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
+    const double typicalRms = median([](const Block& b) { return b.rms; });
+    const double typicalCrossings = median([](const Block& b) { return double(b.crossings); });
+    int crossings = 0;
+    int steadyBlocks = 0;
+    for (const Block& block : loud) {
+        if (std::abs(block.rms - typicalRms) > 0.2 * typicalRms
+            || std::abs(block.crossings - typicalCrossings) > 0.25 * typicalCrossings + 1)
+            continue;
+        crossings += block.crossings;
+        ++steadyBlocks;
+    }
+    heard.frequency = crossings / 2.0 / (steadyBlocks * (kBlock - 1) / double(SinkRecorder::sampleRate));
     return heard;
 }
 

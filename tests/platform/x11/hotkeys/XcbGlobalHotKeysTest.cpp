@@ -20,7 +20,7 @@ namespace {
 
 constexpr quint32 keyP = 0x70, keyPeriod = 0x2e, keyRight = 0xff53, keyLeft = 0xff51, keyM = 0x6d,
                  keyQ = 0x71;
-constexpr quint32 allThree = hotKeyControl | hotKeyOption | hotKeyCommand;
+constexpr Qt::KeyboardModifiers allThree = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 // Another program on the same display, holding key grabs of its own and changing the keyboard and modifier maps.
 class OtherClient {
@@ -115,7 +115,7 @@ public:
     bool allOnMainThread = true;
 
     bool isActive() const override { return true; }
-    PauseReason pauseReasons() const override { return {}; }
+    PauseReasons pauseReasons() const override { return {}; }
     void pause() override { record("pause"); }
     void resume() override { record("resume"); }
     void turnOff(bool, double) override { record("turnOff"); }
@@ -337,7 +337,7 @@ TEST_F(XcbGlobalHotKeysTest, TheManagerRegisteringTwiceLeavesNothingBehindAfterU
 TEST_F(XcbGlobalHotKeysTest, AKeyWithNoPlaceOnTheKeyboardIsRefused)
 {
     EXPECT_FALSE(grab(0x0100263A /* the Unicode keysym of a smiling face */, 1));
-    EXPECT_FALSE(keys.registerHotKey(HotKeyCombination{keyP, 0}, HotKeyID{HotKeyManager::signature, 1}))
+    EXPECT_FALSE(keys.registerHotKey(HotKeyCombination{keyP, {}}, HotKeyID{HotKeyManager::signature, 1}))
         << "a combination without modifiers would take the key from every program";
 }
 

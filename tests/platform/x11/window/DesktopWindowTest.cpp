@@ -143,6 +143,56 @@ TEST_F(DesktopWindowTest, CoveringTheWholeWindowMakesItInvisibleUntilPartOfItSho
     EXPECT_EQ(changes, 4);
 }
 
+TEST_F(DesktopWindowTest, AnotherProgramsOpaqueDesktopOverTheWholeWindowHidesItAndIsNamed)
+{
+    auto window = makeShown(Qt::red);
+    int changes = 0;
+    auto token = window->observeOcclusion([&] { ++changes; });
+    ASSERT_TRUE(test::waitUntil([&] { return test::screenPixel({5, 5}) == QColor(Qt::red); }));
+    EXPECT_EQ(window->desktopDrawnOver(), std::nullopt);
+
+    {
+        test::OtherProgramsDesktop desktop(QRect(0, 0, 1280, 800));
+        ASSERT_NE(desktop.id(), 0u);
+        ASSERT_TRUE(test::waitUntil([&] { return window->desktopDrawnOver().has_value(); }));
+        EXPECT_EQ(window->desktopDrawnOver(), QStringLiteral("deskicons"));
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(changes, 1) << "covered and named in one change";
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return window->isVisible(); }));
+    EXPECT_EQ(window->desktopDrawnOver(), std::nullopt);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(DesktopWindowTest, AWindowShownUnderAnotherProgramsDesktopKnowsItIsHidden)
+{
+    test::OtherProgramsDesktop desktop(QRect(0, 0, 1280, 800));
+    auto window = makeShown(Qt::red);
+    EXPECT_TRUE(test::waitUntil([&] { return window->desktopDrawnOver() == QStringLiteral("deskicons"); }));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(DesktopWindowTest, DesktopsThatLeaveSomethingShowingOrAreOursDoNotHideIt)
+{
+    auto window = makeShown(Qt::red);
+    // A second desktop window of our own over the whole of it (the first goes back below it).
+    auto ours = factory.makeWindow(ScreenInfo{2, QRect(0, 0, 1280, 800), 1.0, {}, {}});
+    ours->setDrawHandler([](QImage& target, const QImage&) { target.fill(Qt::green); });
+    ours->orderBack();
+    window->orderBack();
+    // Another program's desktop over the top half (one of two screens, say), an ordinary window over the rest.
+    test::OtherProgramsDesktop half(QRect(0, 0, 1280, 400));
+    const xcb_window_t cover = test::makeCoveringWindow(QRect(0, 400, 1280, 400));
+    ASSERT_TRUE(test::waitUntil([&] { return !window->isVisible(); }));
+    EXPECT_EQ(window->desktopDrawnOver(), std::nullopt) << "the desktop alone leaves half of it showing";
+
+    xcb_destroy_window(connection(), cover);
+    xcb_flush(connection());
+    ASSERT_TRUE(test::waitUntil([&] { return window->isVisible(); })) << "our own desktop window does not cover it";
+    EXPECT_EQ(window->desktopDrawnOver(), std::nullopt);
+    EXPECT_TRUE(ours->isVisible());
+}
+
 // On a blue desktop picture, with xcompmgr started when a test asks for it and stopped after it.
 class CompositedDesktopWindowTest : public DesktopWindowTest {
 protected:
@@ -214,6 +264,29 @@ TEST_F(CompositedDesktopWindowTest, MadeBeforeTheCompositingManagerRunsItStaysOp
     const auto found = test::desktopWindows();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(test::visualDepth(found[0]), 24);
+}
+
+TEST_F(CompositedDesktopWindowTest, UnderACompositingManagerOnlyAnOpaqueDesktopOfAnotherProgramHidesIt)
+{
+    ASSERT_TRUE(manager.start());
+    auto window = makeShown(Qt::red);
+    ASSERT_TRUE(test::waitUntil([&] { return test::screenPixel({640, 400}) == QColor(Qt::red); }));
+
+    {
+        test::OtherProgramsDesktop blended(QRect(0, 0, 1280, 800), true, QByteArray("glassy\0Glassy\0", 14));
+        ASSERT_EQ(blended.depth(), 32);
+        // Seen by the window once it is: shown by the compositing manager, blended over ours.
+        ASSERT_TRUE(test::waitUntil([&] { return test::screenPixel({640, 400}) != QColor(Qt::red); }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->desktopDrawnOver(), std::nullopt);
+    }
+
+    test::OtherProgramsDesktop opaque(QRect(0, 0, 1280, 800), false, QByteArray("desktop_window\0Caja\0", 20));
+    ASSERT_EQ(opaque.depth(), 24);
+    ASSERT_TRUE(test::waitUntil([&] { return window->desktopDrawnOver().has_value(); }));
+    EXPECT_EQ(window->desktopDrawnOver(), QStringLiteral("Caja"));
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace

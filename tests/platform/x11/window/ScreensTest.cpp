@@ -1,5 +1,6 @@
 #include "platform/x11/X11Screens.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace dp {
@@ -14,6 +15,25 @@ TEST(X11ScreensTest, TheVirtualScreenIsListedWithItsRandROutput)
     EXPECT_EQ(list[0].backingScale, 1.0);
     EXPECT_NE(list[0].displayID, 0u);
     EXPECT_FALSE(list[0].localizedName.isEmpty());
+}
+
+TEST(X11ScreensTest, TheListIsMadeOnceAndAgainOnlyAfterTheScreensChange)
+{
+    X11Screens screens;
+    const auto first = screens.screens();
+    EXPECT_EQ(screens.screens(), first);
+    EXPECT_EQ(screens.listsMade(), 1);
+
+    // Whoever is told of the change gets a list made anew.
+    int listsWhenTold = 0;
+    QObject::connect(&screens, &Screens::parametersChanged, [&] {
+        screens.screens();
+        listsWhenTold = screens.listsMade();
+    });
+    emit qGuiApp->primaryScreenChanged(QGuiApplication::primaryScreen());
+    EXPECT_EQ(listsWhenTold, 2);
+    EXPECT_EQ(screens.screens(), first);
+    EXPECT_EQ(screens.listsMade(), 2);
 }
 
 TEST(X11ScreensTest, TheSameEdidAlwaysGivesTheSameUpperCaseUuid)

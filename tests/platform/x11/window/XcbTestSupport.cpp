@@ -104,6 +104,70 @@ bool hasExtension(const char* name)
     return answer && answer->present;
 }
 
+OtherProgramsDesktop::OtherProgramsDesktop(const QRect& rect, bool alpha, const QByteArray& wmClass)
+{
+    connection_ = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+    if (xcb_connection_has_error(connection_))
+        return;
+    auto* c = connection_;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_visualid_t visual = screen->root_visual;
+    quint8 depth = screen->root_depth;
+    xcb_colormap_t colormap = XCB_NONE;
+    if (alpha) {
+        for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem; xcb_depth_next(&depths)) {
+            if (depths.data->depth != 32)
+                continue;
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals)) {
+                if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
+                    visual = visuals.data->visual_id;
+                    depth = 32;
+                    break;
+                }
+            }
+        }
+        if (depth != 32)
+            return;
+        colormap = xcb_generate_id(c);
+        xcb_create_colormap(c, XCB_COLORMAP_ALLOC_NONE, colormap, screen->root, visual);
+    }
+    const xcb_window_t window = xcb_generate_id(c);
+    // Black, half see-through with alpha; a border colour and a colour map, which a visual other than the root's
+    // needs.
+    const quint32 values[] = {alpha ? 0x80000000u : 0u, 0, colormap};
+    const quint32 mask = XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | (alpha ? XCB_CW_COLORMAP : 0);
+    xcb_create_window(c, depth, window, screen->root, static_cast<int16_t>(rect.x()), static_cast<int16_t>(rect.y()),
+                      static_cast<uint16_t>(rect.width()), static_cast<uint16_t>(rect.height()), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, visual, mask, values);
+    const auto intern = [c](const char* name) {
+        const auto answer = reply(xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+        return answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    const xcb_atom_t desktopType = intern("_NET_WM_WINDOW_TYPE_DESKTOP");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, intern("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                        &desktopType);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        static_cast<quint32>(wmClass.size()), wmClass.constData());
+    xcb_map_window(c, window);
+    // A round trip: the window is shown before the test goes on.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    window_ = window;
+    depth_ = depth;
+    if (colormap != XCB_NONE)
+        xcb_free_colormap(c, colormap);
+}
+
+OtherProgramsDesktop::~OtherProgramsDesktop()
+{
+    if (window_)
+        xcb_destroy_window(connection_, window_);
+    if (connection_) {
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        xcb_disconnect(connection_);
+    }
+}
+
 bool CompositingManager::start()
 {
     process_.setStandardOutputFile(QProcess::nullDevice());

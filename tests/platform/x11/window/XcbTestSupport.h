@@ -22,6 +22,26 @@ void clearRootPicture(xcb_pixmap_t pixmap);
 int visualDepth(xcb_window_t window);
 bool hasExtension(const char* name);
 
+// A black desktop-type window of another program (a connection of its own to the display Qt runs on), named by
+// its WM_CLASS, shown over `rect` above every window there is; with `alpha`, made with a 32-bit visual and half
+// see-through. Destroyed when this goes.
+class OtherProgramsDesktop {
+public:
+    explicit OtherProgramsDesktop(const QRect& rect, bool alpha = false,
+                                  const QByteArray& wmClass = QByteArray("deskicons\0Deskicons\0", 20));
+    ~OtherProgramsDesktop();
+    OtherProgramsDesktop(const OtherProgramsDesktop&) = delete;
+    OtherProgramsDesktop& operator=(const OtherProgramsDesktop&) = delete;
+
+    xcb_window_t id() const { return window_; }
+    int depth() const { return depth_; }
+
+private:
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t window_ = 0;
+    int depth_ = 0;
+};
+
 // xcompmgr on the display Qt runs on, from start() until this goes.
 class CompositingManager {
 public:

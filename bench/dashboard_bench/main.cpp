@@ -1,0 +1,278 @@
+// The dashboard's cost, with the program (the optimised driftpane of this build tree) playing a 1920×1080 30 fps
+// clip as the wallpaper of a 1920×1080 virtual screen and the dashboard open on Now Playing beside it:
+//   (a) nothing animating in the dashboard (the wallpaper paused by its hot key, so the sidebar's meter rests):
+//       the frames the dashboard draws (X DAMAGE on its view) and the program's processor time, over 20 s;
+//   (b) the sidebar's meter pulsing over the playing wallpaper: the processor time the open dashboard adds, against
+//       the same program with the dashboard closed, 20 s each, twice, interleaved (median of the two);
+//   (c) opening the dashboard (asked for over D-Bus, as a second launch does) until its first frame is on screen:
+//       the first opening in a process (the QML engine made then) and later ones.
+// Both scene graph backends are measured for (b): the software renderer the program chooses, and OpenGL (on
+// llvmpipe where the machine has no graphics driver).
+// Targets: (a) no frames; (b) at most 0.04 processor-seconds per second; (c) under 250 ms.
+// Argument "open": only (c). Last line: (b) with the software renderer / 0.04 (for "open": (c) first / 250 ms).
+
+#include "../wallpaper_bench/FirstPicture.h"
+#include "../wallpaper_bench/FrameCounter.h"
+#include "../wallpaper_bench/ProcessFigures.h"
+#include "../wallpaper_bench/ScreenBench.h"
+#include "platform/desktop/SingleInstance.h"
+#include "tests/e2e/DriftpaneProcess.h"
+#include "tests/e2e/ProgramHome.h"
+#include "tests/e2e/ProgramWindows.h"
+#include "tests/e2e/ScreenWatch.h"
+#include "tests/support/VideoClips.h"
+#include "tests/support/XInput.h"
+#include "tests/ui/support/DashboardGeometry.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+using namespace dp;
+using namespace dp::test;
+using namespace dp::bench;
+
+namespace {
+
+const QSize screenSize(1920, 1080);
+const QSize dashboardContent(1080, 700);
+constexpr int measuredSeconds = 20;
+constexpr int warmUpMs = 2000;
+constexpr int timeoutMs = 30000;
+constexpr int reopenings = 8;
+constexpr double targetAdded = 0.04;
+constexpr double targetOpenMs = 250;
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Span {
+    double processor = 0; // of the program, per second
+    double server = 0;    // of the X server, per second
+    double frames = 0;    // drawn into the dashboard, per second
+};
+
+struct Bench : ScreenBench {
+    Bench() : ScreenBench(screenSize) {}
+
+    ProgramWindows windows{display.name()};
+    qint64 server = xServerPid();
+    QDBusConnection sessionBus = QDBusConnection::connectToBus(bus.address(), QStringLiteral("dashboard_bench"));
+
+    // The dashboard's view on the screen: its X window and where it lies; none while it isn't drawn.
+    struct Shown {
+        quint32 window = 0;
+        QRect area;
+    };
+    Shown dashboard(qint64 pid) const
+    {
+        const ProgramWindow top = windows.findAtLeast(pid, dashboardContent);
+        if (!top.id)
+            return {};
+        const QRect area = windows.child(top.id, dashboardContent);
+        if (area.isEmpty() ||
+            !isCloseTo(probe.pixelColor(area.topLeft() + QPoint(100, 20)), dashboard::sidebarFill(), 3))
+            return {};
+        return {top.id, area};
+    }
+    bool waitFor(const std::function<bool()>& condition, int ms = timeoutMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > ms)
+                return false;
+            usleep(1000);
+        }
+        return true;
+    }
+    // Asks the running program to open its dashboard, as a second launch without files does; gives the
+    // milliseconds until its first frame is on the screen (-1 when it did not come), and in `processorMs` the
+    // program's processor time meanwhile.
+    double open(qint64 pid, double* processorMs = nullptr)
+    {
+        const ProcessFigures before = processFigures(pid);
+        QDBusMessage call = QDBusMessage::createMethodCall(SingleInstance::serviceName, SingleInstance::objectPath,
+                                                          SingleInstance::serviceName, QStringLiteral("Open"));
+        call << QStringList();
+        QElapsedTimer clock;
+        clock.start();
+        sessionBus.call(call, QDBus::NoBlock);
+        if (!waitFor([&] { return dashboard(pid).window != 0; }))
+            return -1;
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        if (processorMs)
+            *processorMs = (processFigures(pid).processorSeconds - before.processorSeconds) * 1000;
+        return ms;
+    }
+    bool closeDashboard(qint64 pid)
+    {
+        const Shown shown = dashboard(pid);
+        if (!shown.window)
+            return false;
+        windows.close(shown.window);
+        return waitFor([&] { return windows.findAtLeast(pid, dashboardContent).id == 0; });
+    }
+    Span measure(qint64 pid, quint32 view, int seconds)
+    {
+        FrameCounter frames(display.name(), view);
+        const ProcessFigures before = processFigures(pid);
+        const ProcessFigures serverBefore = processFigures(server);
+        QElapsedTimer clock;
+        clock.start();
+        frames.reset();
+        while (clock.elapsed() < seconds * 1000) {
+            letEventsRun(100);
+            frames.collect();
+        }
+        const double elapsed = double(clock.nsecsElapsed()) / 1e9;
+        const ProcessFigures after = processFigures(pid);
+        const ProcessFigures serverAfter = processFigures(server);
+        return {(after.processorSeconds - before.processorSeconds) / elapsed,
+                (serverAfter.processorSeconds - serverBefore.processorSeconds) / elapsed,
+                view ? frames.pictures() / elapsed : 0};
+    }
+    // The content window (the Qt Quick view) of the shown dashboard.
+    quint32 viewWindow(qint64 pid) const
+    {
+        const ProgramWindow top = windows.findAtLeast(pid, dashboardContent);
+        return top.id ? windows.childId(top.id, dashboardContent) : 0;
+    }
+};
+
+struct Result {
+    const char* backend;
+    bool ok = false;
+    Span open1, closed1, open2, closed2;
+    // The mean of the two pairs.
+    double added() const { return ((open1.processor - closed1.processor) + (open2.processor - closed2.processor)) / 2; }
+    double addedServer() const { return ((open1.server - closed1.server) + (open2.server - closed2.server)) / 2; }
+};
+
+// (b) for one backend: the program launched with its dashboard, measured open and closed in turn.
+Result pulsing(Bench& bench, const char* backend, const QString& rhiBackend)
+{
+    Result result{backend};
+    ProgramHome home;
+    DriftpaneProcess program(home, bench.surroundings());
+    if (!rhiBackend.isEmpty())
+        program.setEnvironmentValue(QStringLiteral("QSG_RHI_BACKEND"), rhiBackend);
+    QElapsedTimer clock;
+    clock.start();
+    if (!program.start({bench.clip}, DriftpaneProcess::Launch::user))
+        return result;
+    const qint64 pid = program.pid();
+    if (waitForFirstPicture(bench.probe, screenSize, 300, clock, timeoutMs) < 0 ||
+        !bench.waitFor([&] { return bench.dashboard(pid).window != 0; })) {
+        std::fprintf(stderr, "%s\n", qPrintable(program.errorOutput()));
+        return result;
+    }
+    letEventsRun(warmUpMs);
+    result.open1 = bench.measure(pid, bench.viewWindow(pid), measuredSeconds);
+    bench.closeDashboard(pid);
+    letEventsRun(warmUpMs);
+    result.closed1 = bench.measure(pid, 0, measuredSeconds);
+    bench.open(pid);
+    letEventsRun(warmUpMs);
+    result.open2 = bench.measure(pid, bench.viewWindow(pid), measuredSeconds);
+    bench.closeDashboard(pid);
+    letEventsRun(warmUpMs);
+    result.closed2 = bench.measure(pid, 0, measuredSeconds);
+    program.terminate();
+    result.ok = program.waitForExit(20000) && program.exitedCleanly();
+    bench.waitUntilEmpty();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    keepFixturesBesideProgram();
+    Bench bench;
+    if (!bench.prepare("dashboard_bench"))
+        return 1;
+    std::printf("screen %dx%d, clip 1920x1080 30 fps H.264, dashboard %dx%d on Now Playing\n", screenSize.width(),
+                screenSize.height(), dashboardContent.width(), dashboardContent.height());
+    std::fflush(stdout);
+
+    // (c) and (a): a login launch (no window), then the dashboard opened from outside, closed and opened again.
+    std::vector<double> laterOpens;
+    std::vector<double> laterProcessor;
+    double firstOpen = -1;
+    double firstProcessor = 0;
+    Span still;
+    bool stillOk = false;
+    {
+        ProgramHome home;
+        DriftpaneProcess program(home, bench.surroundings());
+        QElapsedTimer clock;
+        clock.start();
+        if (!program.start({bench.clip}) || waitForFirstPicture(bench.probe, screenSize, clock, timeoutMs) < 0) {
+            std::printf("the program did not start\n%s\n", qPrintable(program.errorOutput()));
+            return 1;
+        }
+        letEventsRun(warmUpMs);
+        const qint64 pid = program.pid();
+        firstOpen = bench.open(pid, &firstProcessor);
+        for (int i = 0; i < reopenings; ++i) {
+            letEventsRun(500);
+            bench.closeDashboard(pid);
+            letEventsRun(500);
+            double processor = 0;
+            laterOpens.push_back(bench.open(pid, &processor));
+            laterProcessor.push_back(processor);
+        }
+        // (a): the wallpaper paused by its hot key; the dashboard stays open on Now Playing.
+        typeKeys(bench.display.name(), QStringLiteral("ctrl+alt+super+p"));
+        letEventsRun(warmUpMs);
+        still = bench.measure(pid, bench.viewWindow(pid), measuredSeconds);
+        program.terminate();
+        stillOk = program.waitForExit(20000) && program.exitedCleanly();
+        bench.waitUntilEmpty();
+    }
+
+    const bool onlyOpening = argc > 1 && QByteArray(argv[1]) == "open";
+    const Result software = onlyOpening ? Result{"software"} : pulsing(bench, "software", QString());
+    const Result opengl = onlyOpening ? Result{"opengl"} : pulsing(bench, "opengl", QStringLiteral("opengl"));
+
+    std::printf("\n(a) nothing animating (wallpaper paused), %d s: dashboard frames %.2f/s, program %.4f CPU-s/s, "
+                "X server %.4f CPU-s/s%s\n",
+                measuredSeconds, still.frames, still.processor, still.server, stillOk ? "" : "  (FAILED)");
+    std::printf("\n(b) meter pulsing over the playing wallpaper, %d s each, twice        program CPU-s/s   X server "
+                "CPU-s/s   dashboard frames/s\n",
+                measuredSeconds);
+    for (const Result* r : {&software, &opengl}) {
+        std::printf("    %-8s dashboard open    %.4f / %.4f      %.4f / %.4f      %.1f / %.1f%s\n", r->backend,
+                    r->open1.processor, r->open2.processor, r->open1.server, r->open2.server, r->open1.frames,
+                    r->open2.frames, r->ok ? "" : "  (FAILED)");
+        std::printf("    %-8s dashboard closed  %.4f / %.4f      %.4f / %.4f\n", r->backend, r->closed1.processor,
+                    r->closed2.processor, r->closed1.server, r->closed2.server);
+        std::printf("    %-8s added by the dashboard: program %.4f CPU-s/s, X server %.4f CPU-s/s   (target <= %.2f)\n",
+                    r->backend, r->added(), r->addedServer(), targetAdded);
+    }
+    std::printf("\n(c) opening the dashboard until its first frame: first in the process %.1f ms (program's processor "
+                "time %.0f ms), later ones median %.1f ms (min %.1f, max %.1f, %d; processor median %.0f ms)   "
+                "(target < %.0f)\n",
+                firstOpen, firstProcessor, median(laterOpens), *std::min_element(laterOpens.begin(), laterOpens.end()),
+                *std::max_element(laterOpens.begin(), laterOpens.end()), int(laterOpens.size()),
+                median(laterProcessor), targetOpenMs);
+    if (onlyOpening) {
+        std::printf("ratio: %.2f\n", firstOpen > 0 ? firstOpen / targetOpenMs : 99.0);
+        return firstOpen > 0 ? 0 : 1;
+    }
+    const bool ok = stillOk && software.ok && firstOpen > 0;
+    std::printf("ratio: %.2f\n", ok ? std::max(software.added(), 0.0) / targetAdded : 99.0);
+    return ok ? 0 : 1;
+}

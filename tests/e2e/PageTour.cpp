@@ -1,0 +1,19 @@
+#include "tests/e2e/PageTour.h"
+
+#include "tests/ui/support/DashboardGeometry.h"
+
+namespace dp::test {
+
+std::vector<TourStop> dashboardTour()
+{
+    const QString sections[] = {QStringLiteral("Now Playing"), QStringLiteral("Live Wallpapers"),
+                                QStringLiteral("Library"),     QStringLiteral("Recents"),
+                                QStringLiteral("Favorites"),   QStringLiteral("Settings")};
+    std::vector<TourStop> tour;
+    // Now Playing is shown first; the tour ends back on it.
+    for (int row : {1, 2, 3, 4, 5, 0})
+        tour.push_back({sections[row], dashboard::rowPoint(row)});
+    return tour;
+}
+
+} // namespace dp::test

@@ -1,0 +1,167 @@
+#include "ui/gallery/PlayerLayerView.h"
+
+#include "platform/media/FrameGeometry.h"
+
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRectangleNode>
+#include <QSGTexture>
+#include <cmath>
+
+namespace dp {
+
+namespace {
+
+// The view's nodes: black over the whole item, and the frame over it while there is one. The frame's texture is
+// kept here rather than by the image node, so that replacing it frees the old one on every scene graph backend.
+class PictureNode final : public QSGNode {
+public:
+    // The frame's node is made here, with its texture, when there is a frame: the software scene graph places a
+    // node added later under a plain node as if the item stood at the window's corner.
+    PictureNode(QQuickWindow& window, const std::shared_ptr<const media::VideoFrame>& frame)
+        : background(window.createRectangleNode())
+    {
+        background->setColor(Qt::black);
+        appendChildNode(background);
+        if (frame) {
+            image = window.createImageNode();
+            image->setOwnsTexture(false);
+            show(window, frame);
+            appendChildNode(image);
+        }
+    }
+    ~PictureNode() override { removeImage(); }
+
+    void show(QQuickWindow& window, const std::shared_ptr<const media::VideoFrame>& frame)
+    {
+        if (frame == shown)
+            return;
+        std::unique_ptr<QSGTexture> replacement(window.createTextureFromImage(frame->image));
+        image->setTexture(replacement.get());
+        texture = std::move(replacement);
+        shown = frame;
+    }
+
+    void removeImage()
+    {
+        if (image) {
+            removeChildNode(image);
+            delete image;
+            image = nullptr;
+        }
+        texture.reset();
+        shown.reset();
+    }
+
+    QSGRectangleNode* background;
+    QSGImageNode* image = nullptr;
+    std::unique_ptr<QSGTexture> texture;
+    std::shared_ptr<const media::VideoFrame> shown;
+};
+
+} // namespace
+
+PlayerLayerView::PlayerLayerView(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+PlayerLayerView::~PlayerLayerView() = default;
+
+void PlayerLayerView::setPlayer(LoopingPreviewPlayer* player)
+{
+    if (player == player_)
+        return; // the same preview stays attached as it is
+    if (player_)
+        disconnect(player_, nullptr, this, nullptr);
+    player_ = player;
+    if (player) {
+        connect(player, &LoopingPreviewPlayer::frameChanged, this, &PlayerLayerView::takeFrame);
+        connect(player, &QObject::destroyed, this, [this] {
+            takeFrame(); // nothing to show any more
+            emit playerChanged();
+        });
+    }
+    tellOutputSize();
+    takeFrame();
+    emit playerChanged();
+}
+
+void PlayerLayerView::setGravity(Gravity gravity)
+{
+    if (gravity == gravity_)
+        return;
+    gravity_ = gravity;
+    tellOutputSize();
+    update();
+    emit gravityChanged();
+}
+
+void PlayerLayerView::takeFrame()
+{
+    frame_ = player_ ? player_->currentFrame() : nullptr;
+    update();
+}
+
+QSize PlayerLayerView::pixelSize() const
+{
+    // Whole pixels inside the item: the frames are drawn one to one, never past the item's edges.
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return QSize(int(std::floor(width() * ratio + 1e-6)), int(std::floor(height() * ratio + 1e-6)));
+}
+
+void PlayerLayerView::tellOutputSize()
+{
+    if (player_ && window())
+        player_->setVideoOutput(pixelSize(), media::VideoGravity(gravity_));
+}
+
+void PlayerLayerView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        tellOutputSize();
+        update();
+    }
+}
+
+void PlayerLayerView::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if ((change == ItemSceneChange && value.window) || change == ItemDevicePixelRatioHasChanged) {
+        tellOutputSize();
+        update();
+    }
+}
+
+QSGNode* PlayerLayerView::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    const QSize pixels = pixelSize();
+    const bool showsFrame = frame_ && !frame_->image.isNull() && !pixels.isEmpty();
+    auto* node = static_cast<PictureNode*>(oldNode);
+    if (node && showsFrame && !node->image) {
+        delete node;
+        node = nullptr;
+    }
+    if (!node)
+        node = new PictureNode(*window(), showsFrame ? frame_ : nullptr);
+    node->background->setRect(boundingRect());
+    if (!showsFrame) {
+        node->removeImage();
+        return node;
+    }
+    node->show(*window(), frame_);
+
+    // A frame is made for the item's pixel size; until one made for a new size comes, the one on screen is laid
+    // out for the new size by the same rule.
+    const media::FramePlan plan =
+        media::planFrame(frame_->image.size(), QTransform(), pixels, media::VideoGravity(gravity_));
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    node->image->setRect(QRectF(QPointF(plan.placement.topLeft()) / ratio, QSizeF(plan.placement.size()) / ratio));
+    node->image->setSourceRect(QRectF(plan.sourceCrop));
+    node->image->setFiltering(plan.sourceCrop.size() == plan.placement.size() ? QSGTexture::Nearest
+                                                                              : QSGTexture::Linear);
+    return node;
+}
+
+} // namespace dp

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/media/VideoFrame.h"
+#include "ui/gallery/LoopingPreviewPlayer.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <memory>
+
+namespace dp {
+
+// Shows a preview's video over black, filling the item with the aspect ratio kept and the overflow cropped (or as
+// `gravity` says), clipped to the item. The preview decodes and scales its frames to the item's pixel size on its
+// own thread; a new frame only replaces this item's texture. A size change shows at once, without animation: the
+// picture on screen is laid out for the new size until the preview's next frame, made at that size, comes.
+//
+// Handing the view the preview it already shows changes nothing; another preview replaces it. The view never
+// stops a preview: stopping is its owner's business.
+class PlayerLayerView : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(dp::LoopingPreviewPlayer* player READ player WRITE setPlayer NOTIFY playerChanged)
+    Q_PROPERTY(Gravity gravity READ gravity WRITE setGravity NOTIFY gravityChanged)
+public:
+    enum class Gravity {
+        ResizeAspectFill = int(media::VideoGravity::resizeAspectFill),
+        ResizeAspect = int(media::VideoGravity::resizeAspect),
+        Resize = int(media::VideoGravity::resize),
+    };
+    Q_ENUM(Gravity)
+
+    explicit PlayerLayerView(QQuickItem* parent = nullptr);
+    ~PlayerLayerView() override;
+
+    LoopingPreviewPlayer* player() const { return player_; }
+    void setPlayer(LoopingPreviewPlayer* player);
+    Gravity gravity() const { return gravity_; }
+    void setGravity(Gravity gravity);
+
+signals:
+    void playerChanged();
+    void gravityChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+    void takeFrame();
+    void tellOutputSize();
+    QSize pixelSize() const;
+
+    QPointer<LoopingPreviewPlayer> player_;
+    Gravity gravity_ = Gravity::ResizeAspectFill;
+    std::shared_ptr<const media::VideoFrame> frame_;
+};
+
+} // namespace dp
