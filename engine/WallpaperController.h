@@ -87,7 +87,7 @@ public:
     qint64 currentPlaylistIndex() const { return currentPlaylistIndex_; }
     bool isPlaylistMode() const { return isPlaylistMode_; }
     // Active and held by nothing: the one rule every play/pause symbol and playing indicator follows.
-    bool isRunning() const { return isActive_ && pauseReasons_.isEmpty(); }
+    bool isRunning() const { return isActive_ && !pauseReasons_; }
 
     // --- settings: a getter and a setter each (the list is in engine/WallpaperControllerSettings.h)
     DRIFTPANE_CONTROLLER_SETTINGS(DRIFTPANE_SETTING_ACCESSORS)

@@ -54,12 +54,12 @@ QString playlistSummary(qsizetype count, double intervalMinutes)
 {
     constexpr double sliderLowest = 1;
     constexpr double sliderHighest = 180;
-    // Every double below 2^63 in magnitude truncates to a 64-bit whole number.
+    // A double truncates to a 64-bit whole number from -2^63 up to below 2^63.
     constexpr double beyond = 9223372036854775808.0;
     qint64 minutes = 0;
     if (std::isnan(intervalMinutes))
         minutes = qint64(sliderLowest);
-    else if (!std::isfinite(intervalMinutes) || std::abs(intervalMinutes) >= beyond)
+    else if (intervalMinutes >= beyond || intervalMinutes < -beyond)
         minutes = qint64(intervalMinutes > 0 ? sliderHighest : sliderLowest);
     else
         minutes = static_cast<qint64>(std::trunc(intervalMinutes));

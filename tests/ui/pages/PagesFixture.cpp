@@ -62,6 +62,21 @@ QString PagesFixture::clip(const QString& name, QColor colour, QSize size)
     return path;
 }
 
+QString PagesFixture::presetVideo(QColor colour)
+{
+    const QList<LivePreset> featured = services.fixture.presets.featured();
+    if (featured.isEmpty())
+        return {};
+    ClipSpec spec;
+    spec.colour = colour;
+    spec.size = QSize(320, 180);
+    const QString path = services.fixture.fakes.locations.bundleDirectory() + QLatin1Char('/') + featured.first().filename;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    QFile::copy(clipPath(spec), path);
+    return path;
+}
+
 QString PagesFixture::textFile(const QString& name)
 {
     return services.fixture.fakes.writeFile(QStringLiteral("videos/") + name, "plain words, no pictures\n");

@@ -31,6 +31,8 @@ public:
     bool show(SidebarSection section);
     // A copy of a generated clip of one colour under `name` (e.g. "Beach.mp4") in the user's videos folder.
     QString clip(const QString& name, QColor colour, QSize size = QSize(320, 180));
+    // A generated clip in the program's bundle under the first featured preset's file name.
+    QString presetVideo(QColor colour = QColor(120, 60, 160));
     // A file that is no video.
     QString textFile(const QString& name);
     // Adds files to the library as the user's own, each a second after the one before.

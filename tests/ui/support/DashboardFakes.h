@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DashboardRouter.h"
+#include "library/VideoThumbnails.h"
 #include "tests/support/ControllerFixture.h"
 #include "ui/controls/PresetCatalogue.h"
 #include "ui/controls/ShellActions.h"
@@ -47,6 +48,8 @@ public:
     DashboardRouter router;
     std::unique_ptr<PresetCatalogue> presets;
     ShellActions shell;
+    // The stills of the pages' videos, made from the fake media.
+    VideoThumbnails thumbnails{fixture.media, fixture.fakes.scheduler, fixture.fakes.background};
 };
 
 } // namespace dp::test
