@@ -29,7 +29,8 @@ Item {
         contentHeight: column.y + column.height + 30
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.StopAtBounds
-        focus: true
+        // The page takes the keyboard (the Menu key opens the menu of the row under the pointer).
+        Component.onCompleted: forceActiveFocus()
 
         Column {
             id: column

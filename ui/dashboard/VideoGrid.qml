@@ -37,7 +37,8 @@ GridView {
     cacheBuffer: 0
     reuseItems: false
     keyNavigationEnabled: true
-    focus: true
+    // The page takes the keyboard (the Menu key opens the menu of the card under the pointer).
+    Component.onCompleted: forceActiveFocus()
     currentIndex: -1
     highlightFollowsCurrentItem: false
 

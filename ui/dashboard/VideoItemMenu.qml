@@ -13,6 +13,14 @@ DarkMenu {
     required property ShellActions shell
 
     property string itemId
+    // What had the keyboard before the menu took it; it gets it back when the menu closes.
+    property Item keyboardOwner: null
+
+    onClosed: {
+        if (keyboardOwner)
+            keyboardOwner.forceActiveFocus()
+        keyboardOwner = null
+    }
 
     function openFor(itemId, item, at) {
         while (count > 0)
@@ -28,6 +36,8 @@ DarkMenu {
         if (count === 0)
             return
         fitItems()
+        const window = item ? item.Window.window : null
+        keyboardOwner = window ? window.activeFocusItem : null
         if (item)
             popup(item, at.x, at.y)
         else

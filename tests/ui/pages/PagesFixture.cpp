@@ -100,6 +100,11 @@ void PagesFixture::loseFile(const QString& path)
 void PagesFixture::play(const QString& path)
 {
     controller().playSingle(path);
+    finishLoading();
+}
+
+void PagesFixture::finishLoading()
+{
     settle();
     for (const auto& player : services.fixture.media.livePlayers())
         if (!player->isReadyForDisplay())

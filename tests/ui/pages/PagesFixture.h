@@ -41,6 +41,8 @@ public:
     void loseFile(const QString& path);
     // Plays a file as the wallpaper, lets it load and its first frame show.
     void play(const QString& path);
+    // Lets a load the page started (a click on a card) finish and its first frame show.
+    void finishLoading();
     // Runs the controller's pending work (its scheduler is a manual one).
     void settle();
 
