@@ -1,8 +1,8 @@
 #include "app/AboutPanel.h"
 
+#include "ui/controls/AppInfo.h"
 #include "ui/controls/ApplicationIcon.h"
 
-#include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPointer>
@@ -23,13 +23,6 @@ QLabel* makeLabel(const QString& text, int pixelSize, bool bold, QWidget* parent
     return label;
 }
 
-// The program's version as the build gave it ("3.0" when it gave none).
-QString versionText()
-{
-    const QString version = QCoreApplication::applicationVersion();
-    return QStringLiteral("Version ") + (version.isEmpty() ? QStringLiteral("3.0") : version);
-}
-
 } // namespace
 
 AboutPanel::AboutPanel(QWidget* parent) : QDialog(parent)
@@ -44,7 +37,7 @@ AboutPanel::AboutPanel(QWidget* parent) : QDialog(parent)
 
     QLabel* name = makeLabel(QStringLiteral("Driftpane"), 14, true, this);
     name->setObjectName(QStringLiteral("name"));
-    QLabel* version = makeLabel(versionText(), 11, false, this);
+    QLabel* version = makeLabel(QStringLiteral("Version ") + appVersionString(), 11, false, this);
     version->setObjectName(QStringLiteral("version"));
     QLabel* creditsLine = makeLabel(QString(credits), 11, false, this);
     creditsLine->setObjectName(QStringLiteral("credits"));

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/AboutPanel.h"
 #include "app/DashboardRouter.h"
 #include "app/HotKeyManager.h"
 #include "app/LegacyCleanup.h"
@@ -293,7 +294,7 @@ void AppDelegate::chooseVideos()
 
 void AppDelegate::showAbout()
 {
-    emit aboutRequested();
+    showAboutPanel();
 }
 
 } // namespace dp

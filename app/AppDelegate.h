@@ -62,6 +62,7 @@ public:
     void playMenuItem(const QVariant& representedObject);
     // The "Choose Videos" panel; it never blocks, and what the user picks goes to openVideos.
     void chooseVideos();
+    // The About panel, brought to the front.
     void showAbout();
     // Quits through the orderly path (applicationWillTerminate runs first).
     void terminate();
@@ -79,7 +80,6 @@ public:
 
 signals:
     void activationPolicyChanged();
-    void aboutRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

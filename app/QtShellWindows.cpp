@@ -17,7 +17,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
+#include <QWindow>
 #include <QQmlEngine>
 #include <QQmlError>
 #include <QQuickItem>
@@ -56,23 +56,6 @@ protected:
     }
 };
 
-// A view that lets the window be dragged by any place no control of the page takes.
-class MovableByBackgroundView final : public QQuickView {
-public:
-    using QQuickView::QQuickView;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        QQuickView::mousePressEvent(event);
-        if (event->isAccepted() || event->button() != Qt::LeftButton)
-            return;
-        for (QWindow* window = this; window; window = window->parent())
-            if (!window->parent())
-                window->startSystemMove();
-    }
-};
-
 QList<QRect> availableScreens()
 {
     QList<QRect> screens;
@@ -86,6 +69,7 @@ QList<QRect> availableScreens()
 
 // One program window: its host, its view and the root of the page it shows.
 class QuickShellWindow final : public ShellWindow {
+    Q_OBJECT
 public:
     QuickShellWindow(QQuickView* view, const QUrl& source, const QVariantMap& properties, SystemLog& log)
         : host_(new HostWidget), view_(view)
@@ -135,6 +119,14 @@ public:
     void minimize() override { host_->showMinimized(); }
     void zoom() override { host_->isMaximized() ? host_->showNormal() : host_->showMaximized(); }
     bool isActive() const override { return host_->isActiveWindow(); }
+
+public slots:
+    // Lets the window manager move the window with the pointer whose press is under way.
+    void moveWithPointer()
+    {
+        if (QWindow* window = host_->windowHandle())
+            window->startSystemMove();
+    }
 
 private:
     void closed()
@@ -231,7 +223,7 @@ ShellWindow* QtShellWindows::makeDashboard(const ShellHooks& hooks)
 
 ShellWindow* QtShellWindows::makeOnboarding(const ShellHooks& hooks)
 {
-    auto* view = new MovableByBackgroundView(&engine(), nullptr);
+    auto* view = new QQuickView(&engine(), nullptr);
     auto* window = new QuickShellWindow(view, onboardingSource, {}, services_.log);
     QWidget* host = window->host();
     // No title text, no minimise or zoom button, a size of its own.
@@ -243,11 +235,18 @@ ShellWindow* QtShellWindows::makeOnboarding(const ShellHooks& hooks)
     window->layout()->addWidget(QWidget::createWindowContainer(view, host));
     host->setGeometry(placeWindow(std::nullopt, availableScreens(), onboardingSize, onboardingSize));
 
-    // The pages say they are done with a `finished` signal of their root, when they have one.
-    if (QQuickItem* root = view->rootObject(); root && root->metaObject()->indexOfSignal("finished()") >= 0)
-        QObject::connect(root, SIGNAL(finished()), window, SIGNAL(finished()));
+    // The pages say they are done with a `finished` signal of their root, and that a press fell on no control of
+    // theirs with `backgroundPressed`: the window is moved by its background.
+    if (QQuickItem* root = view->rootObject()) {
+        if (root->metaObject()->indexOfSignal("finished()") >= 0)
+            QObject::connect(root, SIGNAL(finished()), window, SIGNAL(finished()));
+        if (root->metaObject()->indexOfSignal("backgroundPressed()") >= 0)
+            QObject::connect(root, SIGNAL(backgroundPressed()), window, SLOT(moveWithPointer()));
+    }
     remember(window);
     return window;
 }
 
 } // namespace dp
+
+#include "QtShellWindows.moc"

@@ -16,8 +16,6 @@ Rectangle {
     // The shown page and the steps between pages; on the program's timers unless given one.
     property OnboardingPager pager: OnboardingPager {}
 
-    readonly property color primaryText: Qt.rgba(1, 1, 1, 0.85)
-    readonly property color secondaryText: Qt.rgba(1, 1, 1, 0.55)
     // The translucent material of the Back button: a light veil over the dark page.
     readonly property color material: Qt.rgba(0.24, 0.24, 0.26, 0.55)
 
@@ -85,17 +83,19 @@ Rectangle {
                 shadowRadius: 30
             }
 
-            SpringMotion {
+            Spring {
                 id: symbolScale
                 target: symbol
                 property: "scale"
                 response: root.pager.symbolSpringResponse
+                epsilon: 0.002
             }
-            SpringMotion {
+            Spring {
                 id: symbolOpacity
                 target: symbol
                 property: "opacity"
                 response: root.pager.symbolSpringResponse
+                epsilon: 0.002
             }
         }
 
@@ -108,7 +108,7 @@ Rectangle {
             font.family: Theme.fontFamily
             font.pixelSize: 28
             font.weight: Font.Bold
-            color: root.primaryText
+            color: Theme.primary
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }
@@ -123,7 +123,7 @@ Rectangle {
             text: root.pager.subtitle
             font.family: Theme.fontFamily
             font.pixelSize: 15
-            color: root.secondaryText
+            color: Theme.secondary
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             // 4 more between the lines.
@@ -153,7 +153,7 @@ Rectangle {
             OnboardingButton {
                 visible: root.pager.currentPage >= 1
                 text: "Back"
-                textColor: root.primaryText
+                textColor: Theme.primary
                 font.weight: Font.Medium
                 horizontalPadding: 24
                 fill: root.material

@@ -1,4 +1,5 @@
 import QtQuick
+import Driftpane.Controls
 
 // One dot per page: the current page's is 8 × 8 and white, the others 6 × 6 and faint. They spring to their new
 // sizes when the page changes.
@@ -23,8 +24,8 @@ Row {
             color: "white"
             opacity: isCurrent ? 1 : 0.3
 
-            Behavior on width { SpringMotion { response: 0.3; epsilon: 0.02 } }
-            Behavior on opacity { SpringMotion { response: 0.3 } }
+            Behavior on width { Spring { response: 0.3; epsilon: 0.02 } }
+            Behavior on opacity { Spring { response: 0.3; epsilon: 0.002 } }
         }
     }
 }

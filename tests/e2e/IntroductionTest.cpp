@@ -1,0 +1,83 @@
+// The introduction from the outside: shown on a first launch (even a login launch), closing it or "Get Started"
+// finishing it, and quitting while it is open not finishing it.
+#include "tests/e2e/ShellFixture.h"
+
+namespace dp::test {
+namespace {
+
+using IntroductionTest = ShellTest;
+
+TEST_F(IntroductionTest, theFirstLaunchOpensTheIntroductionAndClosingItCountsAsFinished)
+{
+    ProgramHome home;
+    forgetIntroduction(home);
+    {
+        // Even a login launch shows the introduction before it has been done.
+        auto program = start(home, DriftpaneProcess::Launch::login);
+        const ProgramWindow introduction = waitForIntroduction(*program);
+        ASSERT_NE(introduction.id, 0u) << program->errorOutput().toStdString();
+        EXPECT_TRUE(introduction.title.isEmpty()) << "no title text";
+        EXPECT_FALSE(home.readDefaults().contains(onboardedKey));
+
+        windows.close(introduction.id);
+        EXPECT_TRUE(waitUntil([&] { return windows.find(program->pid(), introductionSize).id == 0; }, changeTimeoutMs));
+        EXPECT_TRUE(waitUntil([&] { return home.readDefaults().value(onboardedKey) == QJsonValue(true); }, changeTimeoutMs));
+        letEventsRun(1000);
+        EXPECT_FALSE(dashboardShown(*program)) << "closing it opens nothing";
+        EXPECT_TRUE(program->isRunning()) << "the program stays without windows";
+        quit(*program);
+    }
+    {
+        auto program = start(home, DriftpaneProcess::Launch::user);
+        EXPECT_FALSE(waitForDashboard(*program).isEmpty()) << "later launches open the dashboard";
+        EXPECT_EQ(windows.find(program->pid(), introductionSize).id, 0u);
+        quit(*program);
+    }
+}
+
+TEST_F(IntroductionTest, quittingWhileTheIntroductionIsOpenDoesNotFinishIt)
+{
+    ProgramHome home;
+    forgetIntroduction(home);
+    auto program = start(home, DriftpaneProcess::Launch::user);
+    ASSERT_NE(waitForIntroduction(*program).id, 0u) << program->errorOutput().toStdString();
+    quit(*program);
+    EXPECT_FALSE(home.readDefaults().contains(onboardedKey));
+}
+
+TEST_F(IntroductionTest, getStartedLeadsToTheDashboardOnLiveWallpapers)
+{
+    ProgramHome home;
+    forgetIntroduction(home);
+    auto program = start(home, DriftpaneProcess::Launch::user);
+    const ProgramWindow introduction = waitForIntroduction(*program);
+    ASSERT_NE(introduction.id, 0u) << program->errorOutput().toStdString();
+    const QRect area = introduction.geometry;
+    QRect button;
+    ASSERT_TRUE(waitUntil([&] { return !(button = mainButton(bigProbe.grab(area))).isEmpty(); }, changeTimeoutMs));
+
+    // Continue four times, then Get Started.
+    for (int page = 0; page < 5; ++page) {
+        const QImage before = bigProbe.grab(area);
+        ASSERT_TRUE(click(bigDisplay.name(), area.topLeft() + button.center())) << page;
+        if (page == 4)
+            break;
+        ASSERT_TRUE(waitUntil([&] { return bigProbe.grab(area) != before; }, changeTimeoutMs)) << page;
+        // The page settles (the wallpaper around the window may well be moving).
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage a = bigProbe.grab(area);
+            letEventsRun(ScreenWatch::gapMs);
+            return bigProbe.grab(area) == a;
+        }, changeTimeoutMs)) << page;
+        ASSERT_TRUE(waitUntil([&] { return !(button = mainButton(bigProbe.grab(area))).isEmpty(); }, changeTimeoutMs));
+    }
+    const QRect content = waitForDashboard(*program);
+    ASSERT_FALSE(content.isEmpty()) << program->errorOutput().toStdString();
+    EXPECT_TRUE(waitForSelectedRow(content, 1)) << "Live Wallpapers";
+    EXPECT_EQ(windows.find(program->pid(), introductionSize).id, 0u);
+    EXPECT_EQ(home.readDefaults().value(onboardedKey), QJsonValue(true));
+    quit(*program);
+}
+
+} // namespace
+} // namespace dp::test
