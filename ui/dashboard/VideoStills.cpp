@@ -13,15 +13,11 @@
 
 namespace dp {
 
-namespace {
-
-QUrl videoUrl(const QString& videoPath)
+QUrl VideoStills::videoUrl(const QString& videoPath)
 {
     const QUrl asUrl(videoPath);
     return asUrl.isLocalFile() ? asUrl : QUrl::fromLocalFile(videoPath);
 }
-
-} // namespace
 
 QImage shapedStill(const QImage& still, QSize size, double radius)
 {
@@ -243,7 +239,7 @@ QQuickImageResponse* VideoStillProvider::requestImageResponse(const QString& id,
     if (!numeric || path.isEmpty())
         return new FailedResponse;
     auto request = std::make_shared<StillRequest>();
-    request->url = videoUrl(QString::fromUtf8(path));
+    request->url = VideoStills::videoUrl(QString::fromUtf8(path));
     auto* response = new StillResponse(requestedSize, radius, requests_, request);
     response->start();
     return response;
@@ -269,7 +265,7 @@ QString VideoStills::source(const QString& videoPath, double radius) const
 
 bool VideoStills::isCached(const QString& videoPath) const
 {
-    return thumbnails_ && !videoPath.isEmpty() && thumbnails_->isCached(videoUrl(videoPath));
+    return thumbnails_ && !videoPath.isEmpty() && thumbnails_->isCached(VideoStills::videoUrl(videoPath));
 }
 
 } // namespace dp

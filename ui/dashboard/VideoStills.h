@@ -98,6 +98,9 @@ public:
     Q_INVOKABLE QString source(const QString& videoPath, double radius) const;
     Q_INVOKABLE bool isCached(const QString& videoPath) const;
 
+    // The file URL of a video given as a path (or already as a file URL).
+    static QUrl videoUrl(const QString& videoPath);
+
 private:
     QPointer<VideoThumbnails> thumbnails_;
 };

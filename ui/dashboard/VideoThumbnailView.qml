@@ -6,7 +6,7 @@ import Driftpane.Dashboard
 // A video's still, filling the view (cut to fit), with its corners rounded to `radius`; the "film" symbol while
 // there is none. A still the thumbnail maker had ready shows at once; one made for the view fades in over 0.2 s.
 // A change of `url` clears the old still at once; a change of size keeps it until the new one is there. Stills
-// are made at the view's pixel size, off the interface thread (the "videostill" image provider).
+// are made at the view's pixel size, off the interface thread.
 Item {
     id: view
 
@@ -17,13 +17,7 @@ Item {
     property size stillSize: Qt.size(width, height)
 
     readonly property real pixelRatio: Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
-    readonly property bool hasStill: shown.status === Image.Ready && shown.source != ""
-
-    // The still wanted now, and the size to make it at (whole pixels).
-    readonly property string wantedSource: url !== "" && stillSize.width >= 1 && stillSize.height >= 1
-                                           ? VideoStills.source(url, radius * pixelRatio) : ""
-    readonly property size wantedSize: Qt.size(Math.ceil(stillSize.width * pixelRatio),
-                                               Math.ceil(stillSize.height * pixelRatio))
+    readonly property bool hasStill: still.hasStill
 
     Rectangle {
         anchors.fill: parent
@@ -38,15 +32,22 @@ Item {
         color: Theme.white(0.15)
     }
 
-    // What shows: the last still that arrived for the current video.
-    Image {
-        id: shown
+    VideoStill {
+        id: still
         anchors.fill: parent
-        asynchronous: true
-        cache: true
-        smooth: true
-        fillMode: Image.Stretch
-        visible: view.hasStill
+        url: view.url
+        radius: view.radius * view.pixelRatio
+        pixelSize: Qt.size(Math.ceil(view.stillSize.width * view.pixelRatio),
+                           Math.ceil(view.stillSize.height * view.pixelRatio))
+        onStillArrived: (made) => {
+            if (made) {
+                opacity = 0
+                fadeIn.restart()
+            } else {
+                fadeIn.stop()
+                opacity = 1
+            }
+        }
         NumberAnimation on opacity {
             id: fadeIn
             running: false
@@ -56,49 +57,5 @@ Item {
             easing.type: Easing.BezierSpline
             easing.bezierCurve: Theme.easeOut
         }
-    }
-
-    // What is on its way: the still for the current video and size.
-    Image {
-        id: next
-        visible: false
-        asynchronous: true
-        cache: true
-        source: view.wantedSource
-        sourceSize: view.wantedSize
-        // Whether it fades in: only a still that had to be made.
-        property bool fades: false
-        onStatusChanged: follow()
-        function follow() {
-            if (status === Image.Loading) {
-                fades = !VideoStills.isCached(view.url)
-            } else if (status === Image.Ready) {
-                const sameVideo = shown.source == source
-                // The pixmap is in the engine's cache now: the shown image takes it at once. Only what differs
-                // is set, so that no other size or video is asked for on the way.
-                if (!sameVideo)
-                    shown.source = ""
-                if (shown.sourceSize.width !== sourceSize.width || shown.sourceSize.height !== sourceSize.height)
-                    shown.sourceSize = sourceSize
-                if (!sameVideo)
-                    shown.source = source
-                if (fades && !sameVideo) {
-                    shown.opacity = 0
-                    fadeIn.restart()
-                } else {
-                    fadeIn.stop()
-                    shown.opacity = 1
-                }
-            } else if (status === Image.Error || status === Image.Null) {
-                if (shown.source != source)
-                    shown.source = ""
-            }
-        }
-        onSourceChanged: {
-            // Another video: its still or the placeholder, never the old one.
-            if (shown.source != source && status !== Image.Ready)
-                shown.source = ""
-        }
-        Component.onCompleted: follow()
     }
 }
