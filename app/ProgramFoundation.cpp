@@ -5,7 +5,7 @@ namespace dp {
 ProgramFoundation::ProgramFoundation(QObject* mainThreadContext, const QString& executableDirectory)
     : scheduler_(mainThreadContext), locations_(Locations::fromEnvironment(executableDirectory)),
       defaults_(locations_.configDirectory() + QStringLiteral("/Driftpane/defaults.json"),
-                [this](const QString& line) { log_.write(line); })
+                [this](const QString& line) { log_.write(line); }, &background_)
 {
 }
 

@@ -19,11 +19,11 @@ private:
     Syslog log_;
     QtScheduler scheduler_;
     Locations locations_;
-    FileUserDefaults defaults_;
+    ThreadPoolExecutor background_;
+    FileUserDefaults defaults_; // written on the worker pool, waiting for its last write when it goes
     FileBookmarks bookmarks_;
     MimeContentTypes contentTypes_;
     SystemRandom random_;
-    ThreadPoolExecutor background_;
 };
 
 } // namespace dp

@@ -1,5 +1,8 @@
 #include "library/CanonicalLibraryReader.h"
 
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/FreshPages.h"
+
 #include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
@@ -109,6 +112,9 @@ private:
     QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
+// {"id":"<36>","name":"","addedDate":0,"isFavorite":true}
+constexpr qsizetype kSmallestEntrySize = 80;
+
 std::optional<VideoItem> readEntry(Cursor& in)
 {
     VideoItem item;
@@ -149,10 +155,8 @@ std::optional<VideoItem> readEntry(Cursor& in)
         const std::optional<QByteArrayView> encoded = in.plainString();
         if (!encoded)
             return std::nullopt;
-        auto decoded = QByteArray::fromBase64Encoding(encoded->toByteArray(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
+        if (!(item.bookmark = base64::decode(*encoded)))
             return std::nullopt;
-        item.bookmark = std::move(decoded.decoded);
     }
     if (!in.take('}'))
         return std::nullopt;
@@ -167,6 +171,11 @@ std::optional<QList<VideoItem>> readCanonicalStoredLibrary(QByteArrayView bytes)
     if (!in.take('['))
         return std::nullopt;
     QList<VideoItem> items;
+    // Room for every entry (each opens one object, and a name may hold a brace more; none is shorter than the
+    // smallest), made present at once, so that the list never grows by copying nor touches its fresh pages one by one.
+    items.reserve(std::min(qsizetype(std::count(bytes.begin(), bytes.end(), '{')),
+                           bytes.size() / kSmallestEntrySize + 1));
+    populatePages(items.data(), items.capacity() * qsizetype(sizeof(VideoItem)));
     if (!in.take(']')) {
         do {
             std::optional<VideoItem> item = readEntry(in);

@@ -1,9 +1,41 @@
 #include "library/CompactJsonWriter.h"
 
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/FreshPages.h"
+
 #include <QLocale>
+#include <array>
 #include <cmath>
 
 namespace dp {
+namespace {
+
+// The bytes a JSON string can't hold as they are: control characters, the quote and the backslash.
+constexpr std::array<bool, 256> makeEscapedBytes()
+{
+    std::array<bool, 256> escaped{};
+    for (int c = 0; c < 0x20; ++c)
+        escaped[c] = true;
+    escaped['"'] = true;
+    escaped['\\'] = true;
+    return escaped;
+}
+constexpr std::array<bool, 256> kEscaped = makeEscapedBytes();
+
+} // namespace
+
+CompactJsonWriter::CompactJsonWriter(QByteArray buffer) : out_(std::move(buffer))
+{
+    out_.resize(0);
+}
+
+void CompactJsonWriter::reserve(qsizetype size)
+{
+    if (out_.capacity() >= size)
+        return;
+    out_.reserve(size);
+    populatePages(out_.data() + out_.size(), size - out_.size());
+}
 
 void CompactJsonWriter::separate()
 {
@@ -64,6 +96,14 @@ void CompactJsonWriter::utf8Value(QByteArrayView text)
     appendString(text);
 }
 
+void CompactJsonWriter::base64Value(QByteArrayView bytes)
+{
+    separate();
+    out_.append('"');
+    base64::append(out_, bytes);
+    out_.append('"');
+}
+
 void CompactJsonWriter::value(double number)
 {
     separate();
@@ -91,7 +131,7 @@ void CompactJsonWriter::appendString(QByteArrayView utf8)
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0x20 && c != '"' && c != '\\')
+        if (!kEscaped[c])
             continue;
         out_.append(utf8.sliced(runStart, i - runStart));
         runStart = i + 1;

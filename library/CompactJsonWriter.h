@@ -12,6 +12,10 @@ namespace dp {
 // shortest exact form.
 class CompactJsonWriter {
 public:
+    CompactJsonWriter() = default;
+    // Writes into the storage of `buffer` (its contents are dropped) while it has room.
+    explicit CompactJsonWriter(QByteArray buffer);
+
     void beginArray();
     void endArray();
     void beginObject();
@@ -22,12 +26,14 @@ public:
 
     void value(const QString& text);
     void utf8Value(QByteArrayView text);
+    // A string value holding `bytes` in base64, which needs no escapes.
+    void base64Value(QByteArrayView bytes);
     void value(double number);
     void value(bool flag);
 
     const QByteArray& bytes() const { return out_; }
     QByteArray take() { return std::move(out_); }
-    void reserve(qsizetype size) { out_.reserve(size); }
+    void reserve(qsizetype size);
 
 private:
     void separate();

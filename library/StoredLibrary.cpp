@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <array>
 
 namespace dp {
 namespace {
@@ -52,9 +53,34 @@ std::optional<VideoItem> decodeEntry(const QJsonValue& value)
     return item;
 }
 
+// The UUID's standard text in upper case, as json::fromUuid gives it, without allocating.
+std::array<char, 36> upperCaseText(const QUuid& id)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::array<char, 36> text{};
+    char* at = text.data();
+    const auto put = [&](quint64 value, int digits) {
+        for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+            *at++ = hex[(value >> shift) & 0xf];
+    };
+    put(id.data1, 8);
+    *at++ = '-';
+    put(id.data2, 4);
+    *at++ = '-';
+    put(id.data3, 4);
+    *at++ = '-';
+    put(quint64(id.data4[0]) << 8 | id.data4[1], 4);
+    *at++ = '-';
+    quint64 node = 0;
+    for (int i = 2; i < 8; ++i)
+        node = node << 8 | id.data4[i];
+    put(node, 12);
+    return text;
+}
+
 } // namespace
 
-QByteArray encodeStoredLibrary(const QList<VideoItem>& items)
+QByteArray encodeStoredLibrary(const QList<VideoItem>& items, QByteArray buffer)
 {
     qsizetype expectedSize = 2;
     for (const VideoItem& item : items) {
@@ -64,13 +90,14 @@ QByteArray encodeStoredLibrary(const QList<VideoItem>& items)
         if (item.bookmark)
             expectedSize += 16 + item.bookmark->size() * 4 / 3;
     }
-    CompactJsonWriter writer;
+    CompactJsonWriter writer(std::move(buffer));
     writer.reserve(expectedSize);
     writer.beginArray();
     for (const VideoItem& item : items) {
         writer.beginObject();
         writer.key(kId);
-        writer.utf8Value(item.id.toByteArray(QUuid::WithoutBraces).toUpper());
+        const std::array<char, 36> id = upperCaseText(item.id);
+        writer.utf8Value(QByteArrayView(id.data(), qsizetype(id.size())));
         writer.key(kName);
         writer.value(item.name);
         writer.key(kAddedDate);
@@ -87,7 +114,7 @@ QByteArray encodeStoredLibrary(const QList<VideoItem>& items)
         }
         if (item.bookmark) {
             writer.key(kBookmark);
-            writer.utf8Value(item.bookmark->toBase64());
+            writer.base64Value(*item.bookmark);
         }
         writer.endObject();
     }

@@ -4,6 +4,7 @@
 #include "library/LocalFileUrl.h"
 #include "library/PresetLibrary.h"
 #include "library/StoredLibrary.h"
+#include "platform/foundation/FreshPages.h"
 #include "platform/foundation/ParallelFor.h"
 
 #include <QFileInfo>
@@ -48,6 +49,24 @@ QList<VideoItem> filtered(const QList<VideoItem>& items, Keep keep)
 
 } // namespace
 
+// A bookmark resolved for reading, with the path and key its file's access is started and recorded under.
+struct VideoLibraryManager::ResolvedFile {
+    BookmarkForReading file;
+    QString accessPath;
+    QString accessKey;
+
+    // The file-system half of resolving a bookmark, safe on worker threads when the bookmarks are.
+    static std::optional<ResolvedFile> resolve(Bookmarks& bookmarks, const QByteArray& bytes)
+    {
+        std::optional<BookmarkForReading> file = bookmarks.resolveForReading(bytes);
+        if (!file)
+            return std::nullopt;
+        QString accessPath = pathOf(file->path);
+        QString accessKey = standardizedPath(accessPath);
+        return ResolvedFile{std::move(*file), std::move(accessPath), std::move(accessKey)};
+    }
+};
+
 VideoLibraryManager::VideoLibraryManager(const Foundation& foundation, const PresetLibrary& presets, QObject* parent)
     : QObject(parent), foundation_(foundation), presets_(presets)
 {
@@ -69,24 +88,39 @@ void VideoLibraryManager::load()
 
     QList<VideoItem>& items = *decoded;
     const std::vector<std::optional<ResolvedFile>> resolved = resolveStoredBookmarks(items);
+    // Entries are kept in place, moved forward over the presets that are dropped.
+    std::vector<QString> standardizedUrls;
+    standardizedUrls.reserve(size_t(items.size()));
+    qsizetype kept = 0;
     bool needsSave = false;
     for (qsizetype i = 0; i < items.size(); ++i) {
         VideoItem& item = items[i];
+        QString standardizedUrl;
         if (item.presetFilename) {
             if (const std::optional<LivePreset> preset = presets_.presetForFilename(*item.presetFilename))
                 item.url = preset->url(foundation_.locations);
+            // A preset no longer in the catalogue, or whose video is missing, is dropped.
+            if (!item.url)
+                continue;
+            standardizedUrl = standardizedPath(*item.url);
         } else if (item.bookmark) {
-            if (std::optional<ResolvedLibraryBookmark> file = openForReading(resolved[size_t(i)])) {
-                item.url = file->url;
-                if (file->renewedBookmark) {
-                    item.bookmark = std::move(file->renewedBookmark);
+            const std::optional<ResolvedFile>& file = resolved[size_t(i)];
+            if (std::optional<ResolvedLibraryBookmark> opened = openForReading(file)) {
+                item.url = opened->url;
+                standardizedUrl = file->accessPath == *item.url ? file->accessKey : standardizedPath(*item.url);
+                if (opened->renewedBookmark) {
+                    item.bookmark = std::move(opened->renewedBookmark);
                     needsSave = true;
                 }
             }
         }
+        if (kept != i)
+            items[kept] = std::move(item);
+        ++kept;
+        standardizedUrls.push_back(std::move(standardizedUrl));
     }
-    decoded->removeIf([](const VideoItem& item) { return item.presetFilename && !item.url; });
-    setItems(std::move(*decoded));
+    items.resize(kept);
+    setItems(std::move(items), std::move(standardizedUrls));
     if (needsSave)
         save();
 }
@@ -110,15 +144,41 @@ void VideoLibraryManager::moveUnreadableStoredValueAside()
 
 void VideoLibraryManager::save()
 {
-    foundation_.defaults.setData(storageKey, encodeStoredLibrary(items_));
+    // The bytes are kept for the next save to encode into: a list of thousands of entries takes megabytes, and
+    // fresh pages cost more than the encoding.
+    QByteArray encoded = encodeStoredLibrary(items_, std::move(saveBuffer_));
+    foundation_.defaults.setData(storageKey, encoded);
+    saveBuffer_ = std::move(encoded);
 }
 
-void VideoLibraryManager::setItems(QList<VideoItem> items)
+void VideoLibraryManager::setItems(QList<VideoItem> items, std::vector<QString> standardizedUrls)
 {
     const bool changed = items != items_;
     items_ = std::move(items);
+    standardizedUrls_ = std::move(standardizedUrls);
+    firstEntryOfPath_.clear();
+    firstEntryOfPathMade_ = false;
     if (changed)
         emit itemsChanged();
+}
+
+template <typename Remove>
+void VideoLibraryManager::removeEntriesIf(Remove remove)
+{
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        if (remove(items_[i]))
+            continue;
+        if (kept != i) {
+            items_[kept] = std::move(items_[i]);
+            standardizedUrls_[size_t(kept)] = std::move(standardizedUrls_[size_t(i)]);
+        }
+        ++kept;
+    }
+    items_.resize(kept);
+    standardizedUrls_.resize(size_t(kept));
+    firstEntryOfPath_.clear();
+    firstEntryOfPathMade_ = false;
 }
 
 std::optional<QString> VideoLibraryManager::presetFilenameFor(const QString& path) const
@@ -179,8 +239,13 @@ qsizetype VideoLibraryManager::addEntry(const QString& url)
         startSecurityScope(path);
         item.bookmark = foundation_.bookmarks.createReadOnlyOrPlain(path);
     }
+    QString standardizedUrl = standardizedPath(path);
+    const qsizetype i = items_.size();
+    if (firstEntryOfPathMade_ && !firstEntryOfPath_.contains(standardizedUrl))
+        firstEntryOfPath_.insert(standardizedUrl, i);
     items_.append(std::move(item));
-    return items_.size() - 1;
+    standardizedUrls_.push_back(std::move(standardizedUrl));
+    return i;
 }
 
 std::optional<qsizetype> VideoLibraryManager::index(const QString& url) const
@@ -193,12 +258,18 @@ std::optional<qsizetype> VideoLibraryManager::index(const QString& url) const
         }
         return std::nullopt;
     }
-    const QString target = standardizedPath(path);
-    for (qsizetype i = 0; i < items_.size(); ++i) {
-        if (items_[i].url && standardizedPath(*items_[i].url) == target)
-            return i;
+    if (!firstEntryOfPathMade_) {
+        firstEntryOfPath_.reserve(qsizetype(standardizedUrls_.size()));
+        for (size_t i = 0; i < standardizedUrls_.size(); ++i) {
+            if (!standardizedUrls_[i].isEmpty() && !firstEntryOfPath_.contains(standardizedUrls_[i]))
+                firstEntryOfPath_.insert(standardizedUrls_[i], qsizetype(i));
+        }
+        firstEntryOfPathMade_ = true;
     }
-    return std::nullopt;
+    const auto found = firstEntryOfPath_.constFind(standardizedPath(path));
+    if (found == firstEntryOfPath_.constEnd())
+        return std::nullopt;
+    return *found;
 }
 
 void VideoLibraryManager::toggleFavorite(const QString& url)
@@ -211,7 +282,7 @@ void VideoLibraryManager::toggleFavorite(const QString& url)
 
 void VideoLibraryManager::remove(const QUuid& id)
 {
-    items_.removeIf([&](const VideoItem& item) { return item.id == id; });
+    removeEntriesIf([&](const VideoItem& item) { return item.id == id; });
     emit itemsChanged();
     save();
 }
@@ -228,7 +299,7 @@ void VideoLibraryManager::clearRecents()
 {
     for (VideoItem& item : items_)
         item.lastPlayed.reset();
-    items_.removeIf([](const VideoItem& item) { return item.presetFilename && !item.isFavorite; });
+    removeEntriesIf([](const VideoItem& item) { return item.presetFilename && !item.isFavorite; });
     emit itemsChanged();
     save();
 }
@@ -255,24 +326,6 @@ QList<VideoItem> VideoLibraryManager::recents() const
     return played;
 }
 
-// A bookmark resolved for reading, with the path and key its file's access is started and recorded under.
-struct VideoLibraryManager::ResolvedFile {
-    BookmarkForReading file;
-    QString accessPath;
-    QString accessKey;
-
-    // The file-system half of resolving a bookmark, safe on worker threads when the bookmarks are.
-    static std::optional<ResolvedFile> resolve(Bookmarks& bookmarks, const QByteArray& bytes)
-    {
-        std::optional<BookmarkForReading> file = bookmarks.resolveForReading(bytes);
-        if (!file)
-            return std::nullopt;
-        QString accessPath = pathOf(file->path);
-        QString accessKey = standardizedPath(accessPath);
-        return ResolvedFile{std::move(*file), std::move(accessPath), std::move(accessKey)};
-    }
-};
-
 std::optional<ResolvedLibraryBookmark> VideoLibraryManager::resolveBookmark(const QByteArray& bookmark)
 {
     return openForReading(ResolvedFile::resolve(foundation_.bookmarks, bookmark));
@@ -288,7 +341,10 @@ std::vector<std::optional<VideoLibraryManager::ResolvedFile>> VideoLibraryManage
         if (!items[i].presetFilename && items[i].bookmark)
             bookmarks[size_t(i)] = &*items[i].bookmark;
     }
-    std::vector<std::optional<ResolvedFile>> resolved(bookmarks.size());
+    std::vector<std::optional<ResolvedFile>> resolved;
+    resolved.reserve(bookmarks.size());
+    populatePages(resolved.data(), qsizetype(bookmarks.size() * sizeof(std::optional<ResolvedFile>)));
+    resolved.resize(bookmarks.size());
     Bookmarks& files = foundation_.bookmarks;
     parallelFor(foundation_.background, qsizetype(bookmarks.size()), kBookmarksPerTask, [&](qsizetype i) {
         if (const QByteArray* bytes = bookmarks[size_t(i)])

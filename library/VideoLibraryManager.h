@@ -3,6 +3,7 @@
 #include "library/VideoItem.h"
 #include "platform/foundation/Foundation.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -72,7 +73,9 @@ signals:
 private:
     std::optional<QString> presetFilenameFor(const QString& path) const;
     qsizetype addEntry(const QString& url);
-    void setItems(QList<VideoItem> items);
+    void setItems(QList<VideoItem> items, std::vector<QString> standardizedUrls);
+    template <typename Remove>
+    void removeEntriesIf(Remove remove);
     void moveUnreadableStoredValueAside();
     struct ResolvedFile;
     std::vector<std::optional<ResolvedFile>> resolveStoredBookmarks(const QList<VideoItem>& items) const;
@@ -82,7 +85,13 @@ private:
     Foundation foundation_;
     const PresetLibrary& presets_;
     QList<VideoItem> items_;
+    // Each entry's location standardized, in step with items_ (empty for an entry without one), and the first
+    // entry of each, made when a lookup first needs it and dropped when entries are removed.
+    std::vector<QString> standardizedUrls_;
+    mutable QHash<QString, qsizetype> firstEntryOfPath_;
+    mutable bool firstEntryOfPathMade_ = false;
     QSet<QString> accessedScopePaths_;
+    QByteArray saveBuffer_;
 };
 
 } // namespace dp

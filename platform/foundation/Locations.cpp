@@ -75,8 +75,34 @@ std::optional<QString> Locations::bundleResource(const QString& name, const QStr
     return path;
 }
 
+namespace {
+
+// An absolute path that standardizing leaves as it is: no empty, "." or ".." component, no separator at the end.
+bool isStandardizedAbsolutePath(QStringView path)
+{
+    if (!path.startsWith(u'/'))
+        return false;
+    if (path.size() == 1)
+        return true;
+    qsizetype start = 1;
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != u'/')
+            continue;
+        const QStringView component = path.sliced(start, i - start);
+        if (component.isEmpty() || component == u"." || component == u"..")
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 QString standardizedPath(const QString& path)
 {
+    // Most paths are standard already, and a library resolves thousands at start.
+    if (isStandardizedAbsolutePath(path))
+        return path;
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 

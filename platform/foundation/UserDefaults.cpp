@@ -1,5 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/Base64.h"
+
 #include <cmath>
 #include <limits>
 
@@ -50,16 +52,17 @@ std::optional<QByteArray> UserDefaults::dataValue(const QString& key) const
     const QJsonValue encoded = object.value(QStringLiteral("data"));
     if (object.size() != 1 || !encoded.isString())
         return std::nullopt;
-    auto decoded = QByteArray::fromBase64Encoding(encoded.toString().toLatin1(),
-                                                  QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    return decoded.decoded;
+    return base64::decode(encoded.toString().toLatin1());
 }
 
 QJsonValue UserDefaults::dataObject(const QByteArray& bytes)
 {
-    return QJsonObject{{QStringLiteral("data"), QString::fromLatin1(bytes.toBase64())}};
+    return dataObjectOfBase64(base64::encode(bytes));
+}
+
+QJsonValue UserDefaults::dataObjectOfBase64(const QByteArray& encoded)
+{
+    return QJsonObject{{QStringLiteral("data"), QJsonValue(QLatin1StringView(encoded))}};
 }
 
 void UserDefaults::setData(const QString& key, const QByteArray& bytes)
@@ -76,14 +79,12 @@ void MemoryUserDefaults::setValue(const QString& key, const QJsonValue& value)
 {
     values_.insert(key, value);
     ++writeCount_;
-    didChange();
 }
 
 void MemoryUserDefaults::remove(const QString& key)
 {
     values_.remove(key);
     ++writeCount_;
-    didChange();
 }
 
 } // namespace dp

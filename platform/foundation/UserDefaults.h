@@ -19,7 +19,7 @@ public:
     virtual void setValue(const QString& key, const QJsonValue& value) = 0;
     virtual void remove(const QString& key) = 0;
 
-    bool contains(const QString& key) const { return !value(key).isUndefined(); }
+    virtual bool contains(const QString& key) const { return !value(key).isUndefined(); }
 
     // Typed reads: absent, or of another type, gives nothing.
     std::optional<bool> boolValue(const QString& key) const;
@@ -27,15 +27,18 @@ public:
     // A whole number only: 2.5 or a string gives nothing.
     std::optional<qint64> integerValue(const QString& key) const;
     std::optional<QString> stringValue(const QString& key) const;
-    std::optional<QByteArray> dataValue(const QString& key) const;
+    virtual std::optional<QByteArray> dataValue(const QString& key) const;
 
     void setBool(const QString& key, bool value) { setValue(key, value); }
     void setDouble(const QString& key, double value) { setValue(key, value); }
     void setInteger(const QString& key, qint64 value) { setValue(key, value); }
     void setString(const QString& key, const QString& value) { setValue(key, value); }
-    void setData(const QString& key, const QByteArray& bytes);
+    // Stores `bytes` as a data value; a store may override it to take the bytes in a cheaper way.
+    virtual void setData(const QString& key, const QByteArray& bytes);
 
     static QJsonValue dataObject(const QByteArray& bytes);
+    // The data value whose base64 text is `encoded`.
+    static QJsonValue dataObjectOfBase64(const QByteArray& encoded);
 };
 
 // Defaults held in memory only: the tests' store, and the base of the file-backed one.
@@ -47,13 +50,13 @@ public:
     QJsonValue value(const QString& key) const override;
     void setValue(const QString& key, const QJsonValue& value) override;
     void remove(const QString& key) override;
+    bool contains(const QString& key) const override { return values_.contains(key); }
 
-    const QJsonObject& values() const { return values_; }
+    virtual const QJsonObject& values() const { return values_; }
     // How many sets and removals have been made, for tests that check what was written.
     int writeCount() const { return writeCount_; }
 
 protected:
-    virtual void didChange() {}
     QJsonObject values_;
 
 private:

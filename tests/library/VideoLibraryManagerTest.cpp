@@ -43,6 +43,7 @@ protected:
     }
     QString video(const QString& name) { return fake.writeFile("videos/" + name); }
     QString bundlePreset(const QString& filename) { return fake.writeFile("bundle/LivePresets/" + filename); }
+    static QString folderOf(const QString& path) { return QFileInfo(path).path(); }
 
     void store(const QList<VideoItem>& items) { fake.defaults.setData(kKey, encodeStoredLibrary(items)); }
     QJsonArray stored() const
@@ -278,6 +279,33 @@ TEST_F(VideoLibrary, RemoveDropsEveryEntryWithTheIdAndAlwaysSaves)
     EXPECT_EQ(fake.defaults.writeCount(), 2);
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(stored().size(), 2);
+}
+
+TEST_F(VideoLibrary, IndexFollowsTheListThroughRemovalsAndAdditions)
+{
+    const QString a = video("a.mp4"), b = video("b.mp4"), c = video("c.mp4");
+    VideoItem twiceFirst = userEntry(a), twiceSecond = userEntry(a), presetEntryOfCar = presetEntry(kCar);
+    bundlePreset(kCar);
+    store({userEntry(b), twiceFirst, presetEntryOfCar, twiceSecond});
+    auto library = makeLibrary();
+    EXPECT_EQ(library->index(a), 1) << "the first of two entries of one file";
+    EXPECT_EQ(library->index(b), 0);
+    EXPECT_EQ(library->index(bundlePreset(kCar)), 2);
+
+    library->remove(library->items()[0].id);
+    EXPECT_EQ(library->index(b), std::nullopt);
+    EXPECT_EQ(library->index(a), 0);
+    EXPECT_EQ(library->add(c), 3);
+    EXPECT_EQ(library->index(c), 3);
+    library->remove(twiceFirst.id);
+    EXPECT_EQ(library->index(a), 1) << "the other entry of the file";
+    EXPECT_EQ(library->index(c), 2);
+    library->clearRecents(); // drops the preset that is no favourite
+    EXPECT_EQ(library->index(bundlePreset(kCar)), std::nullopt);
+    EXPECT_EQ(library->index(a), 0);
+    EXPECT_EQ(library->index(c), 1);
+    EXPECT_EQ(library->add(b), 2);
+    EXPECT_EQ(library->index(folderOf(b) + "/../videos/b.mp4"), 2);
 }
 
 TEST_F(VideoLibrary, RecordPlayStampsTheEntryWithNow)

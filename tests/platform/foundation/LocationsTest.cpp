@@ -109,3 +109,31 @@ TEST(Locations, PathInsideComparesWholeComponents)
     for (const Case& c : cases)
         EXPECT_EQ(isPathInside(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
 }
+
+TEST(Locations, StandardizingResolvesDotsAndSeparatorsWithoutTheFileSystem)
+{
+    const QString current = QDir::currentPath();
+    const struct {
+        QString path;
+        QString standardized;
+    } cases[] = {
+        {"/", "/"},
+        {"/a/b c/é 🎞.mp4", "/a/b c/é 🎞.mp4"},
+        {"/a/.b/..c/d.", "/a/.b/..c/d."},
+        {"/a/", "/a"},
+        {"//a//b", "/a/b"},
+        {"/a/./b", "/a/b"},
+        {"/a/b/..", "/a"},
+        {"/a/../../b", "/../b"},
+        {"/.", "/"},
+        {"/..", "/.."},
+        {"/a\\..\\b", "/a\\..\\b"},
+        {"relative/./x", current + "/relative/x"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(standardizedPath(c.path), c.standardized) << c.path.toStdString();
+        EXPECT_EQ(standardizedPath(c.path), QDir::cleanPath(QFileInfo(c.path).absoluteFilePath()))
+            << c.path.toStdString();
+    }
+}

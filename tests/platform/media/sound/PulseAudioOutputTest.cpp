@@ -57,9 +57,6 @@ class PulseAudioOutputToneTest : public PulseAudioOutputTest, public ::testing::
 TEST_P(PulseAudioOutputToneTest, aWrittenToneReachesTheSink)
 {
     writeTone(*output, GetParam(), 0.5);
-    const double latency = output->latency();
-    EXPECT_GT(latency, 0);
-    EXPECT_LT(latency, 0.5);
     ASSERT_TRUE(waitToHear(0.45));
     waitForMoreRecording(0.2); // the rest of the tone, and silence after it
     const test::Heard heard = test::listen(recorder.since());
@@ -69,6 +66,16 @@ TEST_P(PulseAudioOutputToneTest, aWrittenToneReachesTheSink)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tones, PulseAudioOutputToneTest, ::testing::Values(440.0, 1000.0));
+
+TEST_F(PulseAudioOutputTest, latencyCountsWhatWaitsToBeHeard)
+{
+    // In seconds: at most what was written and the server's tenth of a second of buffer; how much of it has already
+    // drained depends on how long this thread waited to run, down to all of it.
+    writeTone(*output, 440, 0.05);
+    const double latency = output->latency();
+    EXPECT_GE(latency, 0);
+    EXPECT_LT(latency, 0.3);
+}
 
 TEST_F(PulseAudioOutputTest, flushDropsWhatIsBufferedAndPlaysOn)
 {

@@ -68,6 +68,7 @@ Heard listen(const std::vector<float>& samples)
 {
     struct Block {
         double rms;
+        double energy;
         int crossings;
     };
     Heard heard;
@@ -84,10 +85,9 @@ Heard listen(const std::vector<float>& samples)
         const double rms = std::sqrt(energy / kBlock);
         if (rms < 0.01)
             continue;
-        loud.push_back({rms, crossings});
+        loud.push_back({rms, energy, crossings});
         heard.highBlocks += crossings / 2.0 * 100 > 700;
     }
-    heard.toneSeconds = loud.size() / 100.0;
     if (loud.empty())
         return heard;
 
@@ -103,6 +103,12 @@ Heard listen(const std::vector<float>& samples)
     };
     const double typicalRms = median([](const Block& b) { return b.rms; });
     const double typicalCrossings = median([](const Block& b) { return double(b.crossings); });
+    // The loud blocks' energy in seconds of the typical block: a block the tone only partly fills, at its ends or at
+    // a gap a busy server left in it, counts only for the part it holds.
+    double energy = 0;
+    for (const Block& block : loud)
+        energy += block.energy;
+    heard.toneSeconds = energy / (typicalRms * typicalRms * kBlock) / 100.0;
     int crossings = 0;
     int steadyBlocks = 0;
     for (const Block& block : loud) {

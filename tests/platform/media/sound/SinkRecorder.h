@@ -36,7 +36,7 @@ private:
 
 // What a stretch of recorded sound holds, looked at in 10 ms blocks.
 struct Heard {
-    double toneSeconds = 0; // blocks louder than a faint tone
+    double toneSeconds = 0; // of the loud blocks' sound, counted at the typical loudness
     double frequency = 0;   // of the steady loud blocks, from their zero crossings
     int highBlocks = 0;     // loud blocks at over 700 Hz
     float peak = 0;
