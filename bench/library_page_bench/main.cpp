@@ -125,15 +125,16 @@ int main(int argc, char** argv)
     stillsAtOnce = 0;
     const QPointF middle(view.width() / 2.0, view.height() / 2.0);
     int turns = 0;
-    for (; turns < 4000; ++turns) {
+    int stillTurns = 0; // turns in a row that moved nothing
+    for (; turns < 4000 && stillTurns < 3; ++turns) {
         QWheelEvent wheel(middle, view.mapToGlobal(middle), QPoint(), QPoint(0, -120 * 5), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         const int before = frames;
         QCoreApplication::sendEvent(&view, &wheel);
-        runUntil([&] { return frames > before; }, 500);
+        runUntil([&] { return frames > before; }, 1000);
         runUntil([&] { return sample() == 0; }, 10000);
-        if (frames == before)
-            break; // the grid is at its end: nothing moved
+        // At the grid's end nothing moves any more.
+        stillTurns = frames == before ? stillTurns + 1 : 0;
     }
 
     const dp::bench::ProcessFigures figures = dp::bench::processFigures(getpid());
