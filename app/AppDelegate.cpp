@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AboutPanel.h"
+#include "app/AppShellSwitches.h"
 #include "app/DashboardRouter.h"
 #include "app/HotKeyManager.h"
 #include "app/LegacyCleanup.h"
@@ -24,8 +25,10 @@ namespace dp {
 const QString AppDelegate::onboardingKey = QStringLiteral("hasCompletedOnboarding");
 
 AppDelegate::AppDelegate(AppServices& services, QObject* parent)
-    : QObject(parent), services_(services), shellActions_(new ShellActions(this))
+    : QObject(parent), services_(services), shellSwitches_(std::make_unique<AppShellSwitches>(services)),
+      shellActions_(new ShellActions(this))
 {
+    shellActions_->setSwitches(shellSwitches_.get());
     connect(shellActions_, &ShellActions::openVideosRequested, this, &AppDelegate::openVideos);
     connect(shellActions_, &ShellActions::chooseVideosRequested, this, &AppDelegate::chooseVideos);
     connect(shellActions_, &ShellActions::showInFileManagerRequested, this,

@@ -12,6 +12,7 @@
 
 namespace dp {
 
+class AppShellSwitches;
 class MainMenu;
 class QuitSignals;
 
@@ -100,6 +101,7 @@ private:
     QPointer<ShellWindow> dashboardWindow_;
     QPointer<ShellWindow> onboardingWindow_;
     QPointer<OpenPanel> openPanel_;
+    std::unique_ptr<AppShellSwitches> shellSwitches_;
     ShellActions* shellActions_;
     ActivationPolicy activationPolicy_ = ActivationPolicy::accessory;
     bool terminated_ = false;

@@ -7,6 +7,7 @@ namespace dp {
 class DashboardRouter;
 class FileManager;
 class HotKeyManager;
+class LaunchAtLoginManager;
 class LegacyCleanup;
 class OtherWindows;
 class PresetLibrary;
@@ -29,6 +30,7 @@ public:
     virtual DashboardRouter& router() = 0;
     virtual StatusBarController& statusBar() = 0;
     virtual HotKeyManager& hotKeys() = 0;
+    virtual LaunchAtLoginManager& launchAtLogin() = 0;
     // The program's windows (the dashboard and the introduction), which the delegate opens and closes.
     virtual ShellWindows& windows() = 0;
     virtual OtherWindows& otherWindows() = 0;

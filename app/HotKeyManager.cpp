@@ -24,6 +24,12 @@ bool HotKeyManager::globalHotkeysEnabled() const
     return defaults_.boolValue(enabledKey()).value_or(true);
 }
 
+void HotKeyManager::setGlobalHotkeysEnabled(bool on)
+{
+    defaults_.setBool(enabledKey(), on);
+    registerAll();
+}
+
 void HotKeyManager::registerAll()
 {
     unregisterAll();

@@ -65,6 +65,8 @@ public:
     void unregisterAll();
     // "globalHotkeysEnabled"; absent or not a Boolean counts as on.
     bool globalHotkeysEnabled() const;
+    // Stores the switch, then registers the keys again (or none, when it is off).
+    void setGlobalHotkeysEnabled(bool on);
 
     // A press: its action runs on the main thread's next turn. The signature is not compared.
     void handleHotKey(HotKeyID id);

@@ -4,9 +4,11 @@ namespace dp {
 
 LaunchAtLoginManager::LaunchAtLoginManager(LoginItem& loginItem, SystemLog& log) : loginItem_(loginItem), log_(log) {}
 
-QString LaunchAtLoginManager::refusalMessage()
+QString LaunchAtLoginManager::refusalMessage(bool on, const QString& reason)
 {
-    return QStringLiteral("macOS didn't allow that. You can change it in System Settings › General › Login Items.");
+    const QString failure = on ? QStringLiteral("The autostart entry couldn't be written: ")
+                               : QStringLiteral("The autostart entry couldn't be removed: ");
+    return failure + reason + QLatin1Char('.');
 }
 
 bool LaunchAtLoginManager::isEnabled() const
@@ -20,7 +22,7 @@ std::optional<QString> LaunchAtLoginManager::setEnabled(bool on)
     if (!error)
         return std::nullopt;
     log_.write(QStringLiteral("Driftpane: launch at login failed – ") + *error);
-    return refusalMessage();
+    return refusalMessage(on, *error);
 }
 
 } // namespace dp

@@ -14,8 +14,8 @@ class LaunchAtLoginManager {
 public:
     LaunchAtLoginManager(LoginItem& loginItem, SystemLog& log);
 
-    // The message shown to the user when the desktop refuses a change.
-    static QString refusalMessage();
+    // The message shown to the user when the login item can't be changed to `on`, with the reason.
+    static QString refusalMessage(bool on, const QString& reason);
 
     bool isEnabled() const;
     // Registers or unregisters the login item. Nothing on success; on failure the reason goes to the system log

@@ -4,6 +4,7 @@
 #include "app/ControllerHotKeyTarget.h"
 #include "app/DashboardRouter.h"
 #include "app/HotKeyManager.h"
+#include "app/LaunchAtLoginManager.h"
 #include "app/LegacyCleanup.h"
 #include "app/QtShellWindows.h"
 #include "app/StatusBarController.h"
@@ -16,6 +17,7 @@
 #include "platform/compositor/AnimationClock.h"
 #include "platform/desktop/FreedesktopFileManager.h"
 #include "platform/desktop/GSettingsDesktopPictures.h"
+#include "platform/desktop/XdgAutostartLoginItem.h"
 #include "platform/media/FfmpegMediaEngine.h"
 #include "platform/system/DBusSystemEvents.h"
 #include "platform/x11/X11DesktopWindow.h"
@@ -26,6 +28,7 @@
 #include "platform/x11/XcbGlobalHotKeys.h"
 #include "ui/controls/PresetCatalogue.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <unistd.h>
@@ -153,6 +156,17 @@ HotKeyManager& ProgramServices::hotKeys()
         hotKeys_ = std::make_unique<HotKeyManager>(*globalHotKeys_, f.defaults, f.scheduler, *hotKeyTarget_);
     }
     return *hotKeys_;
+}
+
+LaunchAtLoginManager& ProgramServices::launchAtLogin()
+{
+    if (!launchAtLogin_) {
+        Foundation f = foundation();
+        loginItem_ = std::make_unique<XdgAutostartLoginItem>(f.locations.configDirectory(),
+                                                             QCoreApplication::applicationFilePath(), arguments_.mid(1));
+        launchAtLogin_ = std::make_unique<LaunchAtLoginManager>(*loginItem_, f.log);
+    }
+    return *launchAtLogin_;
 }
 
 } // namespace dp

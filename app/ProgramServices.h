@@ -15,6 +15,7 @@ class DateFormats;
 class FreedesktopFileManager;
 class VideoThumbnails;
 class GSettingsDesktopPictures;
+class LaunchAtLoginManager;
 class OriginalWallpaperStore;
 class PresetCatalogue;
 class QtShellWindows;
@@ -27,6 +28,7 @@ class X11Screens;
 class XScreenSaverEvents;
 class XScreenSaverIdleTime;
 class XcbGlobalHotKeys;
+class XdgAutostartLoginItem;
 namespace media {
 class MediaEngine;
 }
@@ -45,6 +47,7 @@ public:
     WallpaperController& controller() override;
     DashboardRouter& router() override;
     HotKeyManager& hotKeys() override;
+    LaunchAtLoginManager& launchAtLogin() override;
     StatusBarController& statusBar() override;
     ShellWindows& windows() override;
     OtherWindows& otherWindows() override;
@@ -81,6 +84,8 @@ private:
     std::unique_ptr<XcbGlobalHotKeys> globalHotKeys_;
     std::unique_ptr<ControllerHotKeyTarget> hotKeyTarget_;
     std::unique_ptr<HotKeyManager> hotKeys_;
+    std::unique_ptr<XdgAutostartLoginItem> loginItem_;
+    std::unique_ptr<LaunchAtLoginManager> launchAtLogin_;
     std::unique_ptr<StatusBarController> statusBar_;
     std::unique_ptr<PresetCatalogue> presetCatalogue_;
     std::unique_ptr<QtShellWindows> windows_;

@@ -99,7 +99,7 @@ public:
     void setPlaybackSpeed(PlaybackSpeed speed);
 
     // Every setting back to its default, the look applied once at the end.
-    void resetAllSettings();
+    Q_INVOKABLE void resetAllSettings();
     // The mood whose look equals the current look settings, if any.
     std::optional<MoodPreset> matchingMood() const;
     // Sets the seven look settings of a mood and applies the look once, animated.

@@ -10,6 +10,7 @@ Q_IMPORT_QML_PLUGIN(Driftpane_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Driftpane_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Driftpane_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Driftpane_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Driftpane_SettingsPlugin)
 
 namespace dp::ui {
 

@@ -5,10 +5,12 @@
 //   (b) the sidebar's meter pulsing over the playing wallpaper: the processor time the open dashboard adds, against
 //       the same program with the dashboard closed, 20 s each, twice, interleaved (median of the two);
 //   (c) opening the dashboard (asked for over D-Bus, as a second launch does) until its first frame is on screen:
-//       the first opening in a process (the QML engine made then) and later ones.
+//       the first opening in a process (the QML engine made then) and later ones;
+//   (d) the Settings page at rest, each of its five tabs in turn (the wallpaper still paused): the frames the
+//       dashboard draws over 5 s per tab.
 // Both scene graph backends are measured for (b): the software renderer the program chooses, and OpenGL (on
 // llvmpipe where the machine has no graphics driver).
-// Targets: (a) no frames; (b) at most 0.04 processor-seconds per second; (c) under 250 ms.
+// Targets: (a) and (d) no frames; (b) at most 0.04 processor-seconds per second; (c) under 250 ms.
 // Argument "open": only (c). Last line: (b) with the software renderer / 0.04 (for "open": (c) first / 250 ms).
 
 #include "../wallpaper_bench/FirstPicture.h"
@@ -22,6 +24,7 @@
 #include "tests/e2e/ScreenWatch.h"
 #include "tests/support/VideoClips.h"
 #include "tests/support/XInput.h"
+#include "tests/ui/settings/SettingsGeometry.h"
 #include "tests/ui/support/DashboardGeometry.h"
 
 #include <QCoreApplication>
@@ -42,6 +45,7 @@ namespace {
 const QSize screenSize(1920, 1080);
 const QSize dashboardContent(1080, 700);
 constexpr int measuredSeconds = 20;
+constexpr int settingsTabSeconds = 5;
 constexpr int warmUpMs = 2000;
 constexpr int timeoutMs = 30000;
 constexpr int reopenings = 8;
@@ -213,6 +217,7 @@ int main(int argc, char** argv)
     double firstOpen = -1;
     double firstProcessor = 0;
     Span still;
+    std::vector<double> settingsFrames;
     bool stillOk = false;
     {
         ProgramHome home;
@@ -238,6 +243,14 @@ int main(int argc, char** argv)
         typeKeys(bench.display.name(), QStringLiteral("ctrl+alt+super+p"));
         letEventsRun(warmUpMs);
         still = bench.measure(pid, bench.viewWindow(pid), measuredSeconds);
+        // (d): the Settings row, then each tab's button, the pointer left where it clicked.
+        const QPoint dashboardAt = bench.dashboard(pid).area.topLeft();
+        click(bench.display.name(), dashboardAt + dashboard::rowPoint(5));
+        for (int tab = 0; tab < 5; ++tab) {
+            click(bench.display.name(), dashboardAt + QPoint(dashboard::sidebarWidth, 0) + settingsLayout::tab(tab));
+            letEventsRun(warmUpMs);
+            settingsFrames.push_back(bench.measure(pid, bench.viewWindow(pid), settingsTabSeconds).frames);
+        }
         program.terminate();
         stillOk = program.waitForExit(20000) && program.exitedCleanly();
         bench.waitUntilEmpty();
@@ -268,6 +281,13 @@ int main(int argc, char** argv)
                 firstOpen, firstProcessor, median(laterOpens), *std::min_element(laterOpens.begin(), laterOpens.end()),
                 *std::max_element(laterOpens.begin(), laterOpens.end()), int(laterOpens.size()),
                 median(laterProcessor), targetOpenMs);
+    if (!settingsFrames.empty()) {
+        std::printf("\n(d) the Settings page at rest, %d s per tab: dashboard frames/s", settingsTabSeconds);
+        const char* tabs[] = {"General", "Playback", "Look", "Automation", "About"};
+        for (std::size_t tab = 0; tab < settingsFrames.size(); ++tab)
+            std::printf("  %s %.2f", tabs[tab], settingsFrames[tab]);
+        std::printf("%s\n", *std::max_element(settingsFrames.begin(), settingsFrames.end()) > 0 ? "  (FAILED)" : "");
+    }
     if (onlyOpening) {
         std::printf("ratio: %.2f\n", firstOpen > 0 ? firstOpen / targetOpenMs : 99.0);
         return firstOpen > 0 ? 0 : 1;

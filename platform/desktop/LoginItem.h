@@ -12,7 +12,8 @@ public:
 
     // True only while the session will open the program at login; an entry the user switched off reads false.
     virtual bool isRegistered() const = 0;
-    // Each gives the error's description on failure, nothing on success.
+    // Each gives the reason of a failure, to follow a colon in a sentence ("/path: Permission denied"), or
+    // nothing on success.
     virtual std::optional<QString> registerItem() = 0;
     virtual std::optional<QString> unregisterItem() = 0;
     // Whether this process was opened by the login item.

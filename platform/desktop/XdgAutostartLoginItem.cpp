@@ -106,16 +106,16 @@ bool XdgAutostartLoginItem::isRegistered() const
 std::optional<QString> XdgAutostartLoginItem::registerItem()
 {
     if (configHome_.isEmpty())
-        return QStringLiteral("No configuration folder is known for this user.");
+        return QStringLiteral("no configuration folder is known for this user");
     const std::optional<QByteArray> text = entryText(executable_);
     if (!text)
-        return QStringLiteral("The program's path can't be written into an autostart entry.");
+        return QStringLiteral("the program's path can't be written into an autostart entry");
     const QString folder = QFileInfo(entryPath()).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("Couldn't create the folder %1.").arg(folder);
+        return QStringLiteral("the folder %1 couldn't be made").arg(folder);
     QSaveFile file(entryPath());
     if (!file.open(QIODevice::WriteOnly) || file.write(*text) != text->size() || !file.commit())
-        return QStringLiteral("Couldn't write %1: %2").arg(entryPath(), file.errorString());
+        return QStringLiteral("%1: %2").arg(entryPath(), file.errorString());
     return std::nullopt;
 }
 
@@ -128,7 +128,7 @@ std::optional<QString> XdgAutostartLoginItem::unregisterItem()
         return std::nullopt;
     QFile file(entryPath());
     if (!file.remove())
-        return QStringLiteral("Couldn't remove %1: %2").arg(entryPath(), file.errorString());
+        return QStringLiteral("%1: %2").arg(entryPath(), file.errorString());
     return std::nullopt;
 }
 

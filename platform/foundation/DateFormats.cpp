@@ -111,6 +111,8 @@ struct DateFormats::Formatters {
     std::unique_ptr<icu::SimpleDateFormat> date;
     std::unique_ptr<icu::RelativeDateTimeFormatter> relative;
     QTimeZone zone;
+    // The short time style, in UTC: an hour of a day without a date has no daylight-saving gaps.
+    std::unique_ptr<icu::DateFormat> shortTime;
     QString amSymbol;
     QString pmSymbol;
 };
@@ -127,6 +129,9 @@ DateFormats::DateFormats(const QByteArray& locale, const QByteArray& timeZone)
     if (U_FAILURE(status))
         formatters_->relative.reset();
     formatters_->zone = zoneNamed(timeZone);
+    formatters_->shortTime.reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, chosen));
+    if (formatters_->shortTime)
+        formatters_->shortTime->setTimeZone(*icu::TimeZone::getGMT());
     if (formatters_->time) {
         int count = 0;
         const icu::UnicodeString* symbols = formatters_->time->getDateFormatSymbols()->getAmPmStrings(count);
@@ -183,6 +188,15 @@ QString DateFormats::relativeDate(Date date, Date now) const
     // The unit-and-offset form gives the locale's names ("yesterday", "last week", "now") where it has them.
     formatters_->relative->format(double(offset.value), icuUnit(offset.unit), text, status);
     return U_SUCCESS(status) ? toQString(text) : QString();
+}
+
+QString DateFormats::hourStart(int hour) const
+{
+    if (!formatters_->shortTime)
+        return {};
+    icu::UnicodeString text;
+    formatters_->shortTime->format(hour * 3600.0 * 1000.0, text);
+    return toQString(text);
 }
 
 } // namespace dp

@@ -41,6 +41,9 @@ public:
     QString clockTime(Date date) const;
     // The date, e.g. "Tuesday 9 January" or "Tuesday, January 9".
     QString clockDate(Date date) const;
+    // The start of an hour of the day (0…23) in the locale's short time style, e.g. "9:00 AM" or "09:00"; empty
+    // when the locale gives no format.
+    QString hourStart(int hour) const;
 
     // `date` relative to `now` in words of the locale, long form, with the locale's names where it has them, as
     // said in the middle of a sentence: "3 days ago", "yesterday", "last week", "in 2 hours", "now".

@@ -4,6 +4,7 @@
 #include "app/ControllerHotKeyTarget.h"
 #include "app/DashboardRouter.h"
 #include "app/HotKeyManager.h"
+#include "app/LaunchAtLoginManager.h"
 #include "app/LegacyCleanup.h"
 #include "app/ShellWindow.h"
 #include "app/StatusBarController.h"
@@ -83,6 +84,7 @@ class FakeAppServices final : public AppServices {
 public:
     ControllerFixture fixture;
     FakeGlobalHotKeys globalHotKeys;
+    FakeLoginItem loginItem;
     FakeShellWindows shellWindows;
     FakeOtherWindows others;
     FakeFileManager files;
@@ -137,6 +139,7 @@ public:
         }
         return *hotKeys_;
     }
+    LaunchAtLoginManager& launchAtLogin() override { return launchAtLogin_; }
     ShellWindows& windows() override { return shellWindows; }
     OtherWindows& otherWindows() override { return others; }
     FileManager& fileManager() override { return files; }
@@ -149,6 +152,7 @@ private:
     std::unique_ptr<ControllerHotKeyTarget> target_;
     std::unique_ptr<HotKeyManager> hotKeys_;
     std::unique_ptr<StatusBarController> statusBar_;
+    LaunchAtLoginManager launchAtLogin_{loginItem, fixture.fakes.log};
 };
 
 } // namespace dp::test

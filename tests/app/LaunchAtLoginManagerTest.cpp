@@ -4,11 +4,6 @@
 
 using namespace dp;
 
-namespace {
-const QString message = QStringLiteral(
-    "macOS didn't allow that. You can change it in System Settings \u203A General \u203A Login Items.");
-} // namespace
-
 TEST(LaunchAtLoginManager, SuccessfulChangesReturnNothingAndLogNothing)
 {
     FakeLoginItem item;
@@ -33,6 +28,8 @@ TEST(LaunchAtLoginManager, RefusalLogsTheReasonAndReturnsTheUsersMessage)
         RecordingLog log;
         LaunchAtLoginManager manager(item, log);
 
+        const QString message = on ? QStringLiteral("The autostart entry couldn't be written: Permission denied %s.")
+                                   : QStringLiteral("The autostart entry couldn't be removed: Permission denied %s.");
         EXPECT_EQ(manager.setEnabled(on), message);
         EXPECT_EQ(log.lines(), QStringList{QStringLiteral("Driftpane: launch at login failed \u2013 Permission denied %s")});
         EXPECT_EQ(manager.isEnabled(), !on) << "the state stays as the login item reports it";

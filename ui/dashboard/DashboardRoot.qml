@@ -1,6 +1,7 @@
 import QtQuick
 import Driftpane.Controls
 import Driftpane.Dashboard
+import Driftpane.Settings
 
 // The dashboard window's content: the sidebar, always 230 wide, and beside it the page of the router's section.
 // A page is built afresh each time its section is chosen (so it starts from its initial state) and fades in over
@@ -47,7 +48,7 @@ Rectangle {
         id: favoritesPage
         FavoritesView { controller: root.controller; library: root.library; shell: root.shell }
     }
-    Component { id: settingsPage; EmptyPage {} }
+    Component { id: settingsPage; PreferencesView { controller: root.controller; shell: root.shell } }
 
     function pageFor(sectionTitle) {
         switch (sectionTitle) {

@@ -1,0 +1,164 @@
+// The Settings page of the running program, used with the mouse and keyboard on its screen: Brightness dims the
+// wallpaper, the shortcuts' switch lets go of the keys and takes them again, and Reset All Settings asks first.
+#include "tests/e2e/ShellFixture.h"
+#include "tests/ui/settings/SettingsGeometry.h"
+
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace dp::test {
+namespace {
+
+// A point of the wallpaper left of the dashboard, which the screen centres.
+const QPoint wallpaperPoint(100, 540);
+
+// The page's controls, in the page's coordinates (right of the sidebar).
+const QPoint brightnessAtATenth(197 + 51, 317);
+const QPoint shortcutsSwitch(757, 509);
+// "Reset All Settings…" with the schedule's hours and the idle delay shown.
+const QPoint resetAllButton(150, 633);
+
+// Whether another program on `display` could grab Control+Alt+Super+P now, i.e. nobody holds it; it lets go at
+// once.
+bool anotherProgramCanGrabPlayPause(const QString& display)
+{
+    constexpr xcb_keysym_t keyP = 0x70;
+    constexpr quint16 controlAltSuper = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+    xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+    const int keys = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, quint8(keys)), nullptr);
+    xcb_keycode_t keycode = 0;
+    for (int i = 0; mapping && i < keys && !keycode; ++i)
+        if (xcb_get_keyboard_mapping_keysyms(mapping)[i * mapping->keysyms_per_keycode] == keyP)
+            keycode = xcb_keycode_t(setup->min_keycode + i);
+    std::free(mapping);
+    xcb_generic_error_t* refused = xcb_request_check(
+        connection, xcb_grab_key_checked(connection, 1, root, controlAltSuper, keycode, XCB_GRAB_MODE_ASYNC,
+                                         XCB_GRAB_MODE_ASYNC));
+    const bool grabbed = keycode != 0 && refused == nullptr;
+    std::free(refused);
+    xcb_disconnect(connection); // which lets go of the grab
+    return grabbed;
+}
+
+class SettingsTest : public ShellTest {
+protected:
+    QRect content;
+
+    // Starts the program as the user does, with `files`, and waits for its dashboard.
+    std::unique_ptr<DriftpaneProcess> start(const ProgramHome& home, const QStringList& files = {})
+    {
+        auto program = ShellTest::start(home, DriftpaneProcess::Launch::user, files);
+        content = waitForDashboard(*program);
+        EXPECT_FALSE(content.isEmpty()) << program->errorOutput().toStdString();
+        return program;
+    }
+    // Clicks a point of the dashboard, then waits until the page right of the sidebar (whose meter moves while a
+    // wallpaper plays) has changed and come to rest.
+    void clickDashboard(QPoint at)
+    {
+        const QRect page = content.adjusted(dashboard::sidebarWidth, 0, 0, 0);
+        const QImage shown = bigProbe.grab(page);
+        ASSERT_TRUE(click(bigDisplay.name(), content.topLeft() + at));
+        waitUntil([&] { return bigProbe.grab(page) != shown; }, 3000);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QImage now = bigProbe.grab(page);
+                letEventsRun(200);
+                return bigProbe.grab(page) == now;
+            },
+            changeTimeoutMs));
+    }
+    void clickPage(QPoint at) { clickDashboard(QPoint(dashboard::sidebarWidth, 0) + at); }
+    void openSettings(int tab)
+    {
+        clickDashboard(dashboard::rowPoint(5));
+        if (tab != 0)
+            clickPage(settingsLayout::tab(tab));
+    }
+    // The program's one window besides the dashboard: the warning before a reset.
+    bool waitForWarning(const DriftpaneProcess& program, bool shown)
+    {
+        return waitUntil([&] { return (windows.shown(program.pid()).size() == 2) == shown; }, changeTimeoutMs);
+    }
+};
+
+TEST_F(SettingsTest, movingBrightnessWithTheMouseDimsTheWallpaper)
+{
+    const QColor grey(200, 200, 200);
+    ProgramHome home;
+    auto program = start(home, {solidClip(grey)});
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(waitUntil([&] { return isCloseTo(bigProbe.pixelColor(wallpaperPoint), grey, 12); }, startTimeoutMs));
+
+    openSettings(2);
+    clickPage(brightnessAtATenth);
+    EXPECT_TRUE(waitUntil([&] { return std::abs(home.readDefaults().value("wallpaperBrightness").toDouble() - 0.33) < 0.01; },
+                          changeTimeoutMs));
+    EXPECT_TRUE(waitUntil([&] { return bigProbe.pixelColor(wallpaperPoint).value() < 150; }, changeTimeoutMs))
+        << "the wallpaper shows " << qPrintable(bigProbe.pixelColor(wallpaperPoint).name());
+    quit(*program);
+}
+
+TEST_F(SettingsTest, turningTheShortcutsOffLetsGoOfTheKeysAndOnTakesThemAgain)
+{
+    ProgramHome home;
+    auto program = start(home, {movingClip()});
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(bigScreen.waitUntilMoving(startTimeoutMs));
+    EXPECT_FALSE(anotherProgramCanGrabPlayPause(bigDisplay.name())) << "the program holds its keys";
+
+    openSettings(0);
+    clickPage(shortcutsSwitch);
+    EXPECT_TRUE(waitUntil([&] { return home.readDefaults().value("globalHotkeysEnabled") == QJsonValue(false); },
+                          changeTimeoutMs));
+    EXPECT_TRUE(waitUntil([&] { return anotherProgramCanGrabPlayPause(bigDisplay.name()); }, changeTimeoutMs));
+    press(QStringLiteral("ctrl+alt+super+p"));
+    EXPECT_TRUE(bigScreen.keepsMoving(2000)) << "the key still paused the wallpaper";
+
+    clickPage(shortcutsSwitch);
+    EXPECT_TRUE(waitUntil([&] { return home.readDefaults().value("globalHotkeysEnabled") == QJsonValue(true); },
+                          changeTimeoutMs));
+    EXPECT_FALSE(anotherProgramCanGrabPlayPause(bigDisplay.name()));
+    press(QStringLiteral("ctrl+alt+super+p"));
+    EXPECT_TRUE(bigScreen.waitUntilStill(changeTimeoutMs)) << "the key no longer pauses the wallpaper";
+    quit(*program);
+}
+
+TEST_F(SettingsTest, resetAllSettingsAsksFirstCancelKeepsTheSettingsResetPutsThemBack)
+{
+    ProgramHome home({{QStringLiteral("scheduleEnabled"), true}, {QStringLiteral("idleDim"), true},
+                      {QStringLiteral("wallpaperOpacity"), 0.5}, {QStringLiteral("fpsLimit"), 30},
+                      {QStringLiteral("restoreOnLaunch"), false}, {QStringLiteral("globalHotkeysEnabled"), false}});
+    auto program = start(home);
+    ASSERT_FALSE(HasFailure());
+    openSettings(3);
+    const QByteArray before = settingsFile(home);
+
+    clickPage(resetAllButton);
+    ASSERT_TRUE(waitForWarning(*program, true));
+    press(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitForWarning(*program, false));
+    letEventsRun(500);
+    EXPECT_EQ(settingsFile(home), before) << "Cancel changed the settings";
+
+    clickPage(resetAllButton);
+    ASSERT_TRUE(waitForWarning(*program, true));
+    press(QStringLiteral("Return"));
+    ASSERT_TRUE(waitForWarning(*program, false));
+    EXPECT_TRUE(waitUntil([&] { return home.readDefaults().value("scheduleEnabled") == QJsonValue(false); },
+                          changeTimeoutMs));
+    const QJsonObject after = home.readDefaults();
+    EXPECT_EQ(after.value("idleDim"), QJsonValue(false));
+    EXPECT_EQ(after.value("wallpaperOpacity"), QJsonValue(1.0));
+    EXPECT_EQ(after.value("fpsLimit"), QJsonValue(0.0));
+    EXPECT_EQ(after.value("restoreOnLaunch"), QJsonValue(true));
+    EXPECT_EQ(after.value("globalHotkeysEnabled"), QJsonValue(false)) << "the shortcuts' switch is not reset";
+    quit(*program);
+}
+
+} // namespace
+} // namespace dp::test
