@@ -12,6 +12,7 @@
 #include "library/LocalFileUrl.h"
 #include "library/PresetLibrary.h"
 #include "library/VideoLibraryManager.h"
+#include "platform/desktop/FileManager.h"
 #include "platform/foundation/QuitSignals.h"
 #include "ui/controls/OpenPanel.h"
 #include "ui/controls/ShellActions.h"
@@ -30,6 +31,8 @@ AppDelegate::AppDelegate(AppServices& services, QObject* parent)
     shellActions_->setSwitches(shellSwitches_.get());
     connect(shellActions_, &ShellActions::openVideosRequested, this, &AppDelegate::openVideos);
     connect(shellActions_, &ShellActions::chooseVideosRequested, this, &AppDelegate::chooseVideos);
+    connect(shellActions_, &ShellActions::showInFileManagerRequested, this,
+            [this](const QString& path) { services_.fileManager().showItem(path); });
     // Every quit, whatever asked for it, passes here before the event loop ends; a quit closes the windows on
     // its way, which then is not the user closing them.
     if (auto* application = QCoreApplication::instance()) {

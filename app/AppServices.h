@@ -5,6 +5,7 @@
 namespace dp {
 
 class DashboardRouter;
+class FileManager;
 class HotKeyManager;
 class LaunchAtLoginManager;
 class LegacyCleanup;
@@ -33,6 +34,8 @@ public:
     // The program's windows (the dashboard and the introduction), which the delegate opens and closes.
     virtual ShellWindows& windows() = 0;
     virtual OtherWindows& otherWindows() = 0;
+    // The desktop's file manager, for showing a video's file.
+    virtual FileManager& fileManager() = 0;
     // Whether this process was started by the login item.
     virtual bool wasLaunchedAsLoginItem() const = 0;
 };

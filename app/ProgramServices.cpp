@@ -15,6 +15,7 @@
 #include "library/VideoLibraryManager.h"
 #include "library/VideoThumbnails.h"
 #include "platform/compositor/AnimationClock.h"
+#include "platform/desktop/FreedesktopFileManager.h"
 #include "platform/desktop/GSettingsDesktopPictures.h"
 #include "platform/desktop/XdgAutostartLoginItem.h"
 #include "platform/media/MediaModule.h"
@@ -30,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDesktopServices>
 #include <unistd.h>
 
 namespace dp {
@@ -198,7 +200,8 @@ ShellWindows& ProgramServices::windows()
         Foundation f = foundation();
         presetCatalogue_ = std::make_unique<PresetCatalogue>(presets(), f.locations.bundleDirectory());
         windows_ = std::make_unique<QtShellWindows>(QtShellWindows::Services{
-            f.defaults, f.log, controller(), library(), router(), *presetCatalogue_, gallery()});
+            f.defaults, f.log, controller(), library(), router(), *presetCatalogue_, gallery(),
+            thumbnails()});
     }
     return *windows_;
 }
@@ -220,6 +223,14 @@ GalleryServices& ProgramServices::gallery()
             GalleryServices::Parts{presets(), f.locations, media(), thumbnails(), f.scheduler, systemMonitor()});
     }
     return *gallery_;
+}
+
+FileManager& ProgramServices::fileManager()
+{
+    if (!fileManager_)
+        fileManager_ = std::make_unique<FreedesktopFileManager>(
+            QDBusConnection::sessionBus(), [](const QUrl& folder) { QDesktopServices::openUrl(folder); });
+    return *fileManager_;
 }
 
 OtherWindows& ProgramServices::otherWindows()

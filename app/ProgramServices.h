@@ -12,6 +12,8 @@ class ControllerHotKeyTarget;
 class DBusSystemEvents;
 class DashboardRouter;
 class DateFormats;
+class FreedesktopFileManager;
+class VideoThumbnails;
 class GSettingsDesktopPictures;
 class LaunchAtLoginManager;
 class OriginalWallpaperStore;
@@ -52,6 +54,7 @@ public:
     StatusBarController& statusBar() override;
     ShellWindows& windows() override;
     OtherWindows& otherWindows() override;
+    FileManager& fileManager() override;
     bool wasLaunchedAsLoginItem() const override;
 
     static const QString loginArgument;
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<GalleryServices> gallery_;
     std::unique_ptr<QtShellWindows> windows_;
     std::unique_ptr<X11OtherWindows> otherWindows_;
+    std::unique_ptr<FreedesktopFileManager> fileManager_;
 };
 
 } // namespace dp

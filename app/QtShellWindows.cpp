@@ -10,6 +10,7 @@
 #include "ui/QmlModules.h"
 #include "ui/controls/PresetCatalogue.h"
 #include "ui/controls/ShellActions.h"
+#include "ui/dashboard/VideoStills.h"
 #include "ui/gallery/GalleryServices.h"
 
 #include <QAction>
@@ -170,6 +171,7 @@ QQmlEngine& QtShellWindows::engine()
     if (!engine_) {
         engine_ = std::make_unique<QQmlEngine>();
         ui::prepareEngine(*engine_);
+        engine_->addImageProvider(QString(VideoStillProvider::name), new VideoStillProvider(services_.thumbnails));
     }
     return *engine_;
 }

@@ -17,6 +17,7 @@ class PresetCatalogue;
 class SystemLog;
 class UserDefaults;
 class VideoLibraryManager;
+class VideoThumbnails;
 class WallpaperController;
 
 // The program's windows on Qt Quick: each is a top-level window of the desktop's window manager (with its
@@ -33,6 +34,8 @@ public:
         DashboardRouter& router;
         PresetCatalogue& presets;
         GalleryServices& gallery;
+        // The stills of videos the pages show.
+        VideoThumbnails& thumbnails;
     };
 
     // The dashboard's frame, kept in the user defaults across runs.

@@ -26,12 +26,16 @@ media::MediaTime VideoThumbnails::frameTime(const std::optional<media::MediaTime
 }
 
 void VideoThumbnails::generateThumbnail(const QUrl& url, double maxSize,
-                                        std::function<void(std::optional<QImage>)> done)
+                                        std::function<void(std::optional<QImage>)> done,
+                                        std::shared_ptr<const std::atomic<bool>> cancelled)
 {
     if (const QImage* cached = cache_.object(url)) {
         done(*cached);
         return;
     }
+    const auto calledOff = [cancelled] { return cancelled && cancelled->load(); };
+    if (calledOff())
+        return;
 
     std::shared_ptr<media::Asset> asset = engine_.makeAsset(url.isLocalFile() ? url.toLocalFile() : QString());
     media::ImageRequest request;
@@ -44,25 +48,30 @@ void VideoThumbnails::generateThumbnail(const QUrl& url, double maxSize,
     }
 
     QPointer<VideoThumbnails> self(this);
-    asset->loadPlayableAndDuration([self, asset, request, url, done = std::move(done)](
+    asset->loadPlayableAndDuration([self, asset, request, url, calledOff, done = std::move(done)](
                                        media::Result<media::PlayableAndDuration> loaded) mutable {
-        if (!self)
+        if (!self || calledOff())
             return;
         request.time = frameTime(loaded.ok() ? std::optional(loaded->duration) : std::nullopt);
         Scheduler* scheduler = &self->scheduler_;
-        self->background_.run([self, scheduler, asset, request, url, done = std::move(done)]() mutable {
+        self->background_.run([self, scheduler, asset, request, url, calledOff, done = std::move(done)]() mutable {
+            if (calledOff())
+                return;
             media::Result<QImage> image = asset->copyImage(request);
-            scheduler->post([self, url, image = std::move(image), done = std::move(done)] {
+            scheduler->post([self, url, calledOff, image = std::move(image), done = std::move(done)] {
                 if (!self)
                     return;
                 if (!image.ok() || image.value().isNull()) {
-                    done(std::nullopt);
+                    if (!calledOff())
+                        done(std::nullopt);
                     return;
                 }
                 QImage thumbnail = image.value();
                 thumbnail.setDevicePixelRatio(1);
+                // Made all the same: kept for whoever asks next.
                 self->cache_.insert(url, new QImage(thumbnail));
-                done(thumbnail);
+                if (!calledOff())
+                    done(thumbnail);
             });
         });
     });

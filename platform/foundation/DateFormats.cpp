@@ -2,6 +2,7 @@
 
 #include <unicode/dtfmtsym.h>
 #include <unicode/dtptngen.h>
+#include <unicode/reldatefmt.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
@@ -39,11 +40,77 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormat(const icu::Locale& locale, con
     return format;
 }
 
+URelativeDateTimeUnit icuUnit(RelativeOffset::Unit unit)
+{
+    switch (unit) {
+    case RelativeOffset::Unit::year: return UDAT_REL_UNIT_YEAR;
+    case RelativeOffset::Unit::month: return UDAT_REL_UNIT_MONTH;
+    case RelativeOffset::Unit::week: return UDAT_REL_UNIT_WEEK;
+    case RelativeOffset::Unit::day: return UDAT_REL_UNIT_DAY;
+    case RelativeOffset::Unit::hour: return UDAT_REL_UNIT_HOUR;
+    case RelativeOffset::Unit::minute: return UDAT_REL_UNIT_MINUTE;
+    case RelativeOffset::Unit::second: break;
+    }
+    return UDAT_REL_UNIT_SECOND;
+}
+
+QTimeZone zoneNamed(const QByteArray& timeZone)
+{
+    if (!timeZone.isEmpty()) {
+        QTimeZone zone(timeZone);
+        if (zone.isValid())
+            return zone;
+    }
+    return QTimeZone::systemTimeZone();
+}
+
 } // namespace
+
+RelativeOffset relativeOffset(Date date, Date reference, const QTimeZone& zone)
+{
+    const bool past = date < reference;
+    const QDateTime from = (past ? date : reference).toDateTime().toTimeZone(zone);
+    const QDateTime to = (past ? reference : date).toDateTime().toTimeZone(zone);
+    const int sign = past ? -1 : 1;
+    if (!from.isValid() || !to.isValid())
+        return {};
+
+    // Whole years, then whole months, counted on the calendar as a person would (Jan 31 + 1 month is the last day
+    // of February); what remains is whole days and then the time of day.
+    qint64 years = to.date().year() - from.date().year();
+    if (years > 0 && from.addYears(int(years)) > to)
+        --years;
+    QDateTime cursor = from.addYears(int(years));
+    qint64 months = (to.date().year() - cursor.date().year()) * 12 + to.date().month() - cursor.date().month();
+    if (months > 0 && cursor.addMonths(int(months)) > to)
+        --months;
+    cursor = cursor.addMonths(int(months));
+    qint64 days = cursor.daysTo(to);
+    if (days > 0 && cursor.addDays(days) > to)
+        --days;
+    cursor = cursor.addDays(days);
+    const qint64 seconds = cursor.secsTo(to);
+
+    if (years != 0)
+        return {RelativeOffset::Unit::year, sign * years};
+    if (months != 0)
+        return {RelativeOffset::Unit::month, sign * months};
+    if (days >= 7)
+        return {RelativeOffset::Unit::week, sign * (days / 7)};
+    if (days != 0)
+        return {RelativeOffset::Unit::day, sign * days};
+    if (seconds >= 3600)
+        return {RelativeOffset::Unit::hour, sign * (seconds / 3600)};
+    if (seconds >= 60)
+        return {RelativeOffset::Unit::minute, sign * (seconds / 60)};
+    return {RelativeOffset::Unit::second, sign * seconds};
+}
 
 struct DateFormats::Formatters {
     std::unique_ptr<icu::SimpleDateFormat> time;
     std::unique_ptr<icu::SimpleDateFormat> date;
+    std::unique_ptr<icu::RelativeDateTimeFormatter> relative;
+    QTimeZone zone;
     // The short time style, in UTC: an hour of a day without a date has no daylight-saving gaps.
     std::unique_ptr<icu::DateFormat> shortTime;
     QString amSymbol;
@@ -56,6 +123,12 @@ DateFormats::DateFormats(const QByteArray& locale, const QByteArray& timeZone)
     const icu::Locale chosen = locale.isEmpty() ? icu::Locale::getDefault() : icu::Locale(locale.constData());
     formatters_->time = makeFormat(chosen, "jmm", timeZone);
     formatters_->date = makeFormat(chosen, "EEEEdMMMM", timeZone);
+    UErrorCode status = U_ZERO_ERROR;
+    formatters_->relative = std::make_unique<icu::RelativeDateTimeFormatter>(
+        chosen, nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_FOR_MIDDLE_OF_SENTENCE, status);
+    if (U_FAILURE(status))
+        formatters_->relative.reset();
+    formatters_->zone = zoneNamed(timeZone);
     formatters_->shortTime.reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, chosen));
     if (formatters_->shortTime)
         formatters_->shortTime->setTimeZone(*icu::TimeZone::getGMT());
@@ -103,6 +176,18 @@ QString DateFormats::clockDate(Date date) const
     icu::UnicodeString text;
     formatters_->date->format(toUDate(date), text);
     return toQString(text);
+}
+
+QString DateFormats::relativeDate(Date date, Date now) const
+{
+    if (!formatters_->relative)
+        return {};
+    const RelativeOffset offset = relativeOffset(date, now, formatters_->zone);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString text;
+    // The unit-and-offset form gives the locale's names ("yesterday", "last week", "now") where it has them.
+    formatters_->relative->format(double(offset.value), icuUnit(offset.unit), text, status);
+    return U_SUCCESS(status) ? toQString(text) : QString();
 }
 
 QString DateFormats::hourStart(int hour) const

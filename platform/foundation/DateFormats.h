@@ -4,9 +4,24 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimeZone>
 #include <memory>
 
 namespace dp {
+
+// How far a date lies from a reference date, in the largest calendar unit that is not zero: 3 days, 1 week,
+// 2 hours. `value` is negative for a date before the reference. Seconds when every unit is zero (value 0).
+struct RelativeOffset {
+    enum class Unit { year, month, week, day, hour, minute, second };
+    Unit unit = Unit::second;
+    qint64 value = 0;
+
+    friend bool operator==(const RelativeOffset&, const RelativeOffset&) = default;
+};
+
+// The offset of `date` from `reference`, counted in the calendar of `zone`: whole years, then months, then days
+// (7 of them a week), then hours, minutes and seconds of the rest.
+RelativeOffset relativeOffset(Date date, Date reference, const QTimeZone& zone);
 
 // The overlay clock's texts, from the locale's own patterns for the skeletons "jmm" (hour in the locale's 12- or
 // 24-hour style, and minutes) and "EEEEdMMMM" (weekday, day, full month name). Main thread only.
@@ -29,6 +44,10 @@ public:
     // The start of an hour of the day (0…23) in the locale's short time style, e.g. "9:00 AM" or "09:00"; empty
     // when the locale gives no format.
     QString hourStart(int hour) const;
+
+    // `date` relative to `now` in words of the locale, long form, with the locale's names where it has them, as
+    // said in the middle of a sentence: "3 days ago", "yesterday", "last week", "in 2 hours", "now".
+    QString relativeDate(Date date, Date now) const;
 
     // A time text without every occurrence of the AM symbol, then of the PM symbol (an empty symbol removes
     // nothing), trimmed of blanks at both ends.

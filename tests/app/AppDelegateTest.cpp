@@ -189,6 +189,16 @@ TEST(AppDelegate, PagesReachOpenVideosWithTheURLsOfADrop)
         << launch.controller().isLoading();
 }
 
+TEST(AppDelegate, PagesReachTheFileManager)
+{
+    Launch launch;
+    launch.launch(true);
+    ShellActions* shell = launch.services.shellWindows.last()->hooks.actions;
+    ASSERT_NE(shell, nullptr);
+    shell->showInFileManager(QStringLiteral("/home/me/Videos/Beach.mp4"));
+    EXPECT_EQ(launch.services.files.shown, QStringList{QStringLiteral("/home/me/Videos/Beach.mp4")});
+}
+
 TEST(AppDelegate, TheOpenPanelNeverBlocksAndPlaysWhatIsChosen)
 {
     Launch launch;

@@ -8,6 +8,7 @@
 #include "app/LegacyCleanup.h"
 #include "app/ShellWindow.h"
 #include "app/StatusBarController.h"
+#include "platform/desktop/FileManager.h"
 #include "platform/x11/GlobalHotKeys.h"
 #include "platform/x11/OtherWindows.h"
 #include "tests/support/ControllerFixture.h"
@@ -86,6 +87,7 @@ public:
     FakeLoginItem loginItem;
     FakeShellWindows shellWindows;
     FakeOtherWindows others;
+    FakeFileManager files;
     bool launchedAsLoginItem = false;
     QStringList madeInOrder;
 
@@ -140,6 +142,7 @@ public:
     LaunchAtLoginManager& launchAtLogin() override { return launchAtLogin_; }
     ShellWindows& windows() override { return shellWindows; }
     OtherWindows& otherWindows() override { return others; }
+    FileManager& fileManager() override { return files; }
     bool wasLaunchedAsLoginItem() const override { return launchedAsLoginItem; }
 
 private:

@@ -158,5 +158,40 @@ TEST_F(VideoThumbnailsTest, nothingArrivesOnceTheMakerIsGone)
     EXPECT_FALSE(called);
 }
 
+TEST_F(VideoThumbnailsTest, aCalledOffRequestSkipsTheWorkNotYetBegun)
+{
+    const QUrl url = video(QStringLiteral("beach.mov"));
+    provide(url, PlayableAndDuration{true, MediaTime::fromSeconds(20, 600)});
+    bool called = false;
+    const auto done = [&](std::optional<QImage>) { called = true; };
+
+    // Called off before it starts: the video is not even opened.
+    auto cancelled = std::make_shared<std::atomic<bool>>(true);
+    thumbnails->generateThumbnail(url, 640, done, cancelled);
+    EXPECT_TRUE(engine.assets.empty());
+
+    // Called off while the video is being opened: no frame is made.
+    cancelled = std::make_shared<std::atomic<bool>>(false);
+    thumbnails->generateThumbnail(url, 640, done, cancelled);
+    ASSERT_EQ(engine.assets.size(), 1u);
+    *cancelled = true;
+    services.scheduler.runPosted();
+    services.background.runAll();
+    services.scheduler.runPosted();
+    EXPECT_TRUE(engine.assets[0]->imageRequests.empty());
+    EXPECT_FALSE(called);
+
+    // Called off while the frame is made: it is kept for later, but not given.
+    cancelled = std::make_shared<std::atomic<bool>>(false);
+    thumbnails->generateThumbnail(url, 640, done, cancelled);
+    services.scheduler.runPosted();
+    services.background.runAll();
+    *cancelled = true;
+    services.scheduler.runPosted();
+    EXPECT_EQ(engine.assets.back()->imageRequests.size(), 1u);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(thumbnails->isCached(url));
+}
+
 } // namespace
 } // namespace dp

@@ -43,6 +43,8 @@ public:
     }
     // The "Choose Videos" panel, whose chosen files are played like openVideos.
     Q_INVOKABLE void chooseVideos() { emit chooseVideosRequested(); }
+    // Opens the desktop's file manager on the video's folder with the video selected.
+    Q_INVOKABLE void showInFileManager(const QString& path) { emit showInFileManagerRequested(path); }
 
     // The shell's switches; null until the shell gives them.
     ShellSwitches* switches() const { return switches_; }
@@ -52,6 +54,7 @@ signals:
     // Local files as paths, anything else as its URL.
     void openVideosRequested(const QStringList& urls);
     void chooseVideosRequested();
+    void showInFileManagerRequested(const QString& path);
 
 private:
     ShellSwitches* switches_ = nullptr;

@@ -32,15 +32,27 @@ Rectangle {
         router: root.router
     }
 
-    // The pages of the six sections. A section whose page isn't there yet shows an empty page.
-    Component { id: nowPlayingPage; EmptyPage {} }
+    // The pages of the six sections.
+    Component {
+        id: nowPlayingPage
+        NowPlayingView { controller: root.controller; library: root.library; presets: root.presets; shell: root.shell }
+    }
     Component {
         id: liveWallpapersPage
         PresetsView { controller: root.controller; router: root.router; gallery: root.gallery }
     }
-    Component { id: libraryPage; EmptyPage {} }
-    Component { id: recentsPage; EmptyPage {} }
-    Component { id: favoritesPage; EmptyPage {} }
+    Component {
+        id: libraryPage
+        LibraryView { controller: root.controller; library: root.library; shell: root.shell }
+    }
+    Component {
+        id: recentsPage
+        RecentsView { controller: root.controller; library: root.library; shell: root.shell }
+    }
+    Component {
+        id: favoritesPage
+        FavoritesView { controller: root.controller; library: root.library; shell: root.shell }
+    }
     Component { id: settingsPage; PreferencesView { controller: root.controller; shell: root.shell } }
 
     function pageFor(sectionTitle) {

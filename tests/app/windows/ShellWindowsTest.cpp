@@ -26,7 +26,8 @@ struct Windows : ::testing::Test {
     DashboardFakes fakes;
     QtShellWindows windows{QtShellWindows::Services{fakes.fixture.fakes.defaults, fakes.fixture.fakes.log,
                                                     *fakes.controller, *fakes.fixture.library, fakes.router,
-                                                    *fakes.presets, *fakes.gallery}};
+                                                    *fakes.presets, *fakes.gallery,
+                                                    *fakes.thumbnails}};
     ShellHooks hooks{nullptr, &fakes.shell};
 
     // The top-level widget the window manager sees, and the Qt Quick view inside it.

@@ -48,5 +48,76 @@ TEST(DateFormatsTest, DayPeriodRemovalWithAndWithoutSymbols)
     }
 }
 
+Date utcDate(int year, int month, int day, int hour = 12, int minute = 0, int second = 0)
+{
+    return Date::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::utc()));
+}
+
+TEST(DateFormatsTest, RelativeOffsetsTakeTheLargestCalendarUnit)
+{
+    using Unit = RelativeOffset::Unit;
+    const Date now = utcDate(2024, 3, 31, 12);
+    struct Case {
+        Date date;
+        RelativeOffset offset;
+    };
+    for (const Case& c : {
+             Case{now, {Unit::second, 0}},
+             Case{now.addingSeconds(-0.4), {Unit::second, 0}},
+             Case{now.addingSeconds(-59), {Unit::second, -59}},
+             Case{now.addingSeconds(-60), {Unit::minute, -1}},
+             Case{now.addingSeconds(-3599), {Unit::minute, -59}},
+             Case{now.addingSeconds(-2 * 3600 - 5), {Unit::hour, -2}},
+             Case{utcDate(2024, 3, 30, 13), {Unit::hour, -23}}, // yesterday by the calendar, but not a whole day
+             Case{utcDate(2024, 3, 30, 12), {Unit::day, -1}},
+             Case{utcDate(2024, 3, 28, 11), {Unit::day, -3}},
+             Case{utcDate(2024, 3, 24, 12), {Unit::week, -1}},
+             Case{utcDate(2024, 3, 10, 12), {Unit::week, -3}},
+             Case{utcDate(2024, 2, 29, 12), {Unit::month, -1}},
+             Case{utcDate(2023, 4, 1, 12), {Unit::month, -11}},
+             Case{utcDate(2022, 3, 31, 12), {Unit::year, -2}},
+             Case{now.addingSeconds(2 * 3600), {Unit::hour, 2}},
+             Case{utcDate(2024, 4, 3, 12), {Unit::day, 3}},
+         })
+        EXPECT_EQ(relativeOffset(c.date, now, QTimeZone::utc()), c.offset) << c.date.toDateTime().toString(Qt::ISODate).toStdString();
+}
+
+TEST(DateFormatsTest, RelativeOffsetsCountDaysInTheLocalCalendar)
+{
+    // 23:30 on the 9th to 00:30 on the 11th in Berlin is one whole day and an hour.
+    const QTimeZone berlin("Europe/Berlin");
+    const Date reference = Date::fromDateTime(QDateTime(QDate(2024, 1, 11), QTime(0, 30), berlin));
+    const Date date = Date::fromDateTime(QDateTime(QDate(2024, 1, 9), QTime(23, 30), berlin));
+    EXPECT_EQ(relativeOffset(date, reference, berlin), (RelativeOffset{RelativeOffset::Unit::day, -1}));
+}
+
+TEST(DateFormatsTest, RelativeDatesAreTheLocalesWordsWithItsNames)
+{
+    const Date now = utcDate(2024, 3, 31, 12);
+    DateFormats english("en_US", "UTC");
+    struct Case {
+        Date date;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{now, "now"},
+             Case{now.addingSeconds(-5 * 60), "5 minutes ago"},
+             Case{now.addingSeconds(-3600), "1 hour ago"},
+             Case{utcDate(2024, 3, 30, 9), "yesterday"},
+             Case{utcDate(2024, 3, 28, 12), "3 days ago"},
+             Case{utcDate(2024, 3, 22, 12), "last week"},
+             Case{utcDate(2024, 3, 10, 12), "3 weeks ago"},
+             Case{utcDate(2024, 2, 20, 12), "last month"},
+             Case{utcDate(2021, 5, 2, 12), "2 years ago"},
+             Case{now.addingSeconds(2 * 3600 + 10), "in 2 hours"},
+             Case{utcDate(2024, 4, 1, 12), "tomorrow"},
+         })
+        EXPECT_EQ(english.relativeDate(c.date, now), QString::fromUtf8(c.text)) << c.text;
+
+    DateFormats german("de_DE", "UTC");
+    EXPECT_EQ(german.relativeDate(utcDate(2024, 3, 30, 12), now), QStringLiteral("gestern"));
+    EXPECT_EQ(german.relativeDate(utcDate(2024, 3, 28, 12), now), QStringLiteral("vor 3 Tagen"));
+}
+
 } // namespace
 } // namespace dp

@@ -1,0 +1,201 @@
+// The pages' lists over the real library and controller (on fakes): each library change reaches the views as the
+// few row changes it makes, never as a rebuilt list, and the rows always match the library's own list.
+#include "tests/support/ControllerFixture.h"
+#include "ui/dashboard/VideoListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace dp;
+using namespace dp::test;
+
+namespace {
+
+// What a view of the model is told, in order: "insert 0-1", "remove 2-2", "move 3 to 0", "change 1-1", "reset".
+class RowEvents {
+public:
+    explicit RowEvents(QAbstractItemModel& model)
+    {
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &context_,
+                         [this](const QModelIndex&, int first, int last) { add(QStringLiteral("insert %1-%2").arg(first).arg(last)); });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &context_,
+                         [this](const QModelIndex&, int first, int last) { add(QStringLiteral("remove %1-%2").arg(first).arg(last)); });
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved, &context_,
+                         [this](const QModelIndex&, int first, int, const QModelIndex&, int to) {
+                             add(QStringLiteral("move %1 to %2").arg(first).arg(to));
+                         });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &context_,
+                         [this](const QModelIndex& from, const QModelIndex& to) {
+                             add(QStringLiteral("change %1-%2").arg(from.row()).arg(to.row()));
+                         });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &context_, [this] { add(QStringLiteral("reset")); });
+    }
+    QStringList take() { return std::exchange(events_, {}); }
+
+private:
+    void add(const QString& event) { events_ << event; }
+    QObject context_;
+    QStringList events_;
+};
+
+struct Lists : ::testing::Test {
+    ControllerFixture fixture;
+    WallpaperController controller{fixture.environment()};
+    VideoLibraryManager& library = *fixture.library;
+
+    // A video file in the user's folder, added to the library a second after the one before.
+    QString add(const QString& name)
+    {
+        const QString path = fixture.fakes.writeFile(QStringLiteral("videos/") + name);
+        fixture.fakes.scheduler.advance(1);
+        library.add(QStringList{path});
+        return path;
+    }
+    void play(const QString& path)
+    {
+        fixture.fakes.scheduler.advance(1);
+        controller.playSingle(path);
+        fixture.settle();
+    }
+    QUuid idOf(const QString& path) const
+    {
+        for (const VideoItem& item : fixture.library->items())
+            if (item.url == path)
+                return item.id;
+        return {};
+    }
+    static QStringList names(const QList<VideoItem>& items)
+    {
+        QStringList shown;
+        for (const VideoItem& item : items)
+            shown << item.name;
+        return shown;
+    }
+    std::unique_ptr<VideoListModel> model(VideoListModel::Kind kind)
+    {
+        auto made = std::make_unique<VideoListModel>();
+        made->setKind(kind);
+        made->setController(&controller);
+        made->setLibrary(&library);
+        return made;
+    }
+};
+
+} // namespace
+
+TEST_F(Lists, EachLibraryChangeIsTheRowChangesItMakes)
+{
+    const QString a = add(QStringLiteral("A.mp4"));
+    const QString b = add(QStringLiteral("B.mp4"));
+    const QString c = add(QStringLiteral("C.mp4"));
+    const auto libraryRows = model(VideoListModel::Kind::Library);
+    const auto favoriteRows = model(VideoListModel::Kind::Favorites);
+    const auto recentRows = model(VideoListModel::Kind::Recents);
+    QAbstractItemModelTester libraryCheck(libraryRows.get(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester favoriteCheck(favoriteRows.get(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester recentCheck(recentRows.get(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    RowEvents libraryEvents(*libraryRows);
+    RowEvents favoriteEvents(*favoriteRows);
+    RowEvents recentEvents(*recentRows);
+    EXPECT_EQ(names(libraryRows->rows()), (QStringList{"C", "B", "A"})) << "newest added first";
+
+    QString d;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QStringList library, favorites, recents;
+    } steps[] = {
+        {"a file added", [&] { d = add(QStringLiteral("D.mp4")); }, {"insert 0-0"}, {}, {}},
+        {"a first favourite", [&] { library.toggleFavorite(b); }, {"change 2-2"}, {"reset"}, {}},
+        {"a second favourite, newer", [&] { library.toggleFavorite(c); }, {"change 1-1"}, {"insert 0-0"}, {}},
+        // Playing changes the current row too, told apart from the entry's own change.
+        {"a first play", [&] { play(a); }, {"change 3-3", "change 3-3"}, {}, {"reset"}},
+        // The current row's change comes first, then the entry's own; a row that is not there yet just comes in.
+        {"another play", [&] { play(b); }, {"change 2-2", "change 3-3", "change 2-2"}, {"change 1-1", "change 1-1"},
+         {"change 0-0", "insert 0-0"}},
+        {"the older one played again",
+         [&] { play(a); },
+         {"change 2-2", "change 3-3", "change 3-3"},
+         {"change 1-1"},
+         {"change 0-0", "change 1-1", "move 1 to 0", "change 0-0"}},
+        {"a favourite undone", [&] { library.toggleFavorite(c); }, {"change 1-1"}, {"remove 0-0"}, {}},
+        {"a middle entry removed", [&] { library.remove(idOf(c)); }, {"remove 1-1"}, {}, {}},
+        {"recents cleared", [&] { library.clearRecents(); }, {"change 1-1", "change 2-2"}, {"change 0-0"}, {"reset"}},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(libraryEvents.take(), step.library) << step.what;
+        EXPECT_EQ(favoriteEvents.take(), step.favorites) << step.what;
+        EXPECT_EQ(recentEvents.take(), step.recents) << step.what;
+        EXPECT_EQ(names(libraryRows->rows()), names(library.nonPresetItems())) << step.what;
+        EXPECT_EQ(names(favoriteRows->rows()), names(library.favorites())) << step.what;
+        EXPECT_EQ(names(recentRows->rows()), names(library.recents())) << step.what;
+    }
+    EXPECT_EQ(names(libraryRows->rows()), (QStringList{"D", "B", "A"}));
+}
+
+TEST_F(Lists, TheCurrentRowFollowsTheWallpaper)
+{
+    const QString a = add(QStringLiteral("A.mp4"));
+    const QString b = add(QStringLiteral("B.mp4"));
+    const auto rows = model(VideoListModel::Kind::Library);
+    const auto current = [&] {
+        QStringList shown;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            if (rows->data(rows->index(row), VideoListModel::IsCurrentRole).toBool())
+                shown << rows->data(rows->index(row), VideoListModel::NameRole).toString() + QLatin1Char(' ')
+                             + rows->data(rows->index(row), VideoListModel::SubtitleRole).toString();
+        return shown;
+    };
+    EXPECT_EQ(current(), QStringList());
+    play(b);
+    EXPECT_EQ(current(), QStringList{"B Current wallpaper"});
+    play(a);
+    EXPECT_EQ(current(), QStringList{"A Current wallpaper"});
+    controller.turnOff(true, 0);
+    fixture.settle();
+    EXPECT_EQ(current(), QStringList());
+}
+
+TEST_F(Lists, MissingFilesAreListedButNeverPlayed)
+{
+    const QString a = add(QStringLiteral("A.mp4"));
+    const QString gone = add(QStringLiteral("Gone.mp4"));
+    const QString c = add(QStringLiteral("C.mp4"));
+    fixture.fakes.bookmarks.unreadable.insert(gone);
+    library.load();
+    const auto rows = model(VideoListModel::Kind::Library);
+    EXPECT_EQ(names(rows->rows()), (QStringList{"C", "Gone", "A"}));
+    EXPECT_EQ(rows->availableUrls(), (QStringList{c, a})) << "in row order, without the missing file";
+
+    QString missingId;
+    for (const VideoItem& item : rows->rows())
+        if (!item.url)
+            missingId = item.id.toString(QUuid::WithoutBraces);
+    rows->play(missingId);
+    fixture.settle();
+    EXPECT_FALSE(controller.isActive()) << "a card without its file plays nothing";
+    ASSERT_EQ(rows->menuEntries(missingId).size(), 1);
+    EXPECT_EQ(rows->menuEntries(missingId)[0].toMap()[QStringLiteral("action")], QStringLiteral("remove"));
+    EXPECT_TRUE(rows->menuEntries(QStringLiteral("not an id")).isEmpty());
+
+    rows->playAll();
+    fixture.settle();
+    EXPECT_EQ(controller.playlist(), (QStringList{c, a}));
+}
+
+TEST_F(Lists, AddingKeepsOnlyVideosAndNeverPlays)
+{
+    const auto rows = model(VideoListModel::Kind::Library);
+    const QString video = fixture.fakes.writeFile(QStringLiteral("videos/Beach.mp4"));
+    const QString text = fixture.fakes.writeFile(QStringLiteral("videos/notes.txt"));
+    EXPECT_EQ(rows->addVideos({QUrl::fromLocalFile(text)}), 0);
+    EXPECT_EQ(rows->count(), 0);
+    EXPECT_EQ(rows->addVideos({QUrl::fromLocalFile(video), QUrl::fromLocalFile(text)}), 1);
+    EXPECT_EQ(rows->addVideos({QUrl::fromLocalFile(video)}), 1) << "already there: kept, and no second entry";
+    fixture.settle();
+    EXPECT_EQ(rows->count(), 1);
+    EXPECT_FALSE(controller.isActive());
+}

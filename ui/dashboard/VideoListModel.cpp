@@ -1,0 +1,306 @@
+#include "ui/dashboard/VideoListModel.h"
+
+#include "engine/WallpaperController.h"
+#include "library/VideoLibraryManager.h"
+#include "platform/foundation/DateFormats.h"
+#include "ui/dashboard/VideoItemTexts.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QVariantMap>
+
+namespace dp {
+
+namespace {
+
+// Whether a row shows the same as before (the library's own equality leaves out the name and the dates).
+bool showsTheSame(const VideoItem& a, const VideoItem& b)
+{
+    return a == b && a.name == b.name && a.addedDate == b.addedDate && a.presetFilename == b.presetFilename;
+}
+
+QString locationText(const QUrl& url)
+{
+    return url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+VideoListModel::VideoListModel(QObject* parent)
+    : QAbstractListModel(parent), now_(Date::fromDateTime(QDateTime::currentDateTimeUtc())), dates_(&DateFormats::shared())
+{
+}
+
+VideoListModel::~VideoListModel() = default;
+
+void VideoListModel::setLibrary(VideoLibraryManager* library)
+{
+    if (library_ == library)
+        return;
+    disconnect(libraryConnection_);
+    library_ = library;
+    if (library_)
+        libraryConnection_ = connect(library_, &VideoLibraryManager::itemsChanged, this, &VideoListModel::reconcile);
+    emit libraryChanged();
+    reconcile();
+}
+
+void VideoListModel::setController(WallpaperController* controller)
+{
+    if (controller_ == controller)
+        return;
+    disconnect(controllerConnection_);
+    controller_ = controller;
+    if (controller_)
+        controllerConnection_ = connect(controller_, &WallpaperController::currentVideoURLChanged, this,
+                                        &VideoListModel::currentVideoChanged);
+    emit controllerChanged();
+    currentVideoChanged();
+}
+
+void VideoListModel::setKind(Kind kind)
+{
+    if (kind_ == kind)
+        return;
+    kind_ = kind;
+    emit kindChanged();
+    reconcile();
+}
+
+void VideoListModel::setNow(Date now)
+{
+    now_ = now;
+    if (!rows_.isEmpty())
+        emit dataChanged(index(0), index(int(rows_.size()) - 1), {SubtitleRole});
+}
+
+void VideoListModel::setDateFormats(const DateFormats* formats)
+{
+    dates_ = formats ? formats : &DateFormats::shared();
+    if (!rows_.isEmpty())
+        emit dataChanged(index(0), index(int(rows_.size()) - 1), {SubtitleRole});
+}
+
+QList<VideoItem> VideoListModel::query() const
+{
+    if (!library_)
+        return {};
+    switch (kind_) {
+    case Kind::Recents: return library_->recents();
+    case Kind::Favorites: return library_->favorites();
+    case Kind::Library: break;
+    }
+    return library_->nonPresetItems();
+}
+
+void VideoListModel::reconcile()
+{
+    const QList<VideoItem> next = query();
+    const qsizetype countBefore = rows_.size();
+
+    if (rows_.isEmpty() || next.isEmpty()) {
+        // Filling an empty list, or emptying one: one change says it all.
+        if (!rows_.isEmpty() || !next.isEmpty()) {
+            beginResetModel();
+            rows_ = next;
+            endResetModel();
+        }
+    } else {
+        // Rows whose entry is gone, in runs from the end.
+        QSet<QUuid> kept;
+        kept.reserve(next.size());
+        for (const VideoItem& item : next)
+            kept.insert(item.id);
+        for (qsizetype last = rows_.size() - 1; last >= 0;) {
+            if (kept.contains(rows_[last].id)) {
+                --last;
+                continue;
+            }
+            qsizetype first = last;
+            while (first > 0 && !kept.contains(rows_[first - 1].id))
+                --first;
+            beginRemoveRows(QModelIndex(), int(first), int(last));
+            rows_.remove(first, last - first + 1);
+            endRemoveRows();
+            last = first - 1;
+        }
+
+        // Then row by row in the new order: the same entry stays (updated when it shows something new), an entry
+        // further down moves up, and runs of new entries come in.
+        QSet<QUuid> present;
+        present.reserve(rows_.size());
+        for (const VideoItem& item : rows_)
+            present.insert(item.id);
+        for (qsizetype i = 0; i < next.size();) {
+            if (i < rows_.size() && rows_[i].id == next[i].id) {
+                if (!showsTheSame(rows_[i], next[i])) {
+                    rows_[i] = next[i];
+                    emit dataChanged(index(int(i)), index(int(i)));
+                }
+                ++i;
+                continue;
+            }
+            if (!present.contains(next[i].id)) {
+                qsizetype end = i + 1;
+                while (end < next.size() && !present.contains(next[end].id))
+                    ++end;
+                beginInsertRows(QModelIndex(), int(i), int(end - 1));
+                for (qsizetype k = i; k < end; ++k)
+                    rows_.insert(k, next[k]);
+                endInsertRows();
+                i = end;
+                continue;
+            }
+            qsizetype from = i + 1;
+            while (rows_[from].id != next[i].id)
+                ++from;
+            beginMoveRows(QModelIndex(), int(from), int(from), QModelIndex(), int(i));
+            rows_.move(from, i);
+            endMoveRows();
+            // Now in place: the next round compares its content.
+        }
+    }
+
+    if (rows_.size() != countBefore)
+        emit countChanged();
+    updateAvailableUrls();
+}
+
+void VideoListModel::currentVideoChanged()
+{
+    const QString before = currentUrl_;
+    currentUrl_ = controller_ ? controller_->currentVideoURL() : QString();
+    if (before == currentUrl_)
+        return;
+    for (qsizetype row = 0; row < rows_.size(); ++row) {
+        const std::optional<QString>& url = rows_[row].url;
+        if (url && (*url == before || *url == currentUrl_))
+            emit dataChanged(index(int(row)), index(int(row)), {IsCurrentRole, SubtitleRole});
+    }
+}
+
+void VideoListModel::updateAvailableUrls()
+{
+    QStringList urls;
+    for (const VideoItem& item : rows_)
+        if (item.url)
+            urls << *item.url;
+    if (urls == availableUrls_)
+        return;
+    availableUrls_ = std::move(urls);
+    emit availableUrlsChanged();
+}
+
+bool VideoListModel::isCurrent(const VideoItem& item) const
+{
+    return isCurrentVideo(item, currentUrl_);
+}
+
+const VideoItem* VideoListModel::itemAt(int row) const
+{
+    return row >= 0 && row < rows_.size() ? &rows_[row] : nullptr;
+}
+
+int VideoListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QVariant VideoListModel::data(const QModelIndex& index, int role) const
+{
+    const VideoItem* item = index.isValid() ? itemAt(index.row()) : nullptr;
+    if (!item)
+        return {};
+    switch (role) {
+    case IdRole: return item->id.toString(QUuid::WithoutBraces);
+    case Qt::DisplayRole:
+    case NameRole: return item->name;
+    case UrlRole: return item->url.value_or(QString());
+    case IsAvailableRole: return item->isAvailable();
+    case IsFavoriteRole: return item->isFavorite;
+    case IsPresetRole: return item->presetFilename.has_value();
+    case IsCurrentRole: return isCurrent(*item);
+    case SubtitleRole:
+        return kind_ == Kind::Recents ? recentRowSubtitle(*item, isCurrent(*item), now_, *dates_)
+                                      : cardSubtitle(*item, isCurrent(*item), now_, *dates_);
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> VideoListModel::roleNames() const
+{
+    return {{IdRole, "itemId"},           {NameRole, "name"},           {UrlRole, "url"},
+            {IsAvailableRole, "isAvailable"}, {IsFavoriteRole, "isFavorite"}, {IsPresetRole, "isPreset"},
+            {IsCurrentRole, "isCurrent"},   {SubtitleRole, "subtitle"}};
+}
+
+const VideoItem* VideoListModel::itemWithId(const QString& itemId) const
+{
+    const QUuid id(itemId);
+    if (id.isNull())
+        return nullptr;
+    for (const VideoItem& item : rows_)
+        if (item.id == id)
+            return &item;
+    return nullptr;
+}
+
+void VideoListModel::play(const QString& itemId)
+{
+    const VideoItem* item = itemWithId(itemId);
+    if (item && item->url && controller_)
+        controller_->playSingle(QString(*item->url)); // a copy: the rows may change while it plays
+}
+
+QVariantList VideoListModel::menuEntries(const QString& itemId) const
+{
+    QVariantList entries;
+    if (const VideoItem* item = itemWithId(itemId))
+        for (const VideoMenuEntry& entry : videoItemMenu(*item))
+            entries << QVariantMap{{QStringLiteral("action"), actionName(entry.action)},
+                                   {QStringLiteral("title"), entry.title},
+                                   {QStringLiteral("destructive"), entry.destructive},
+                                   {QStringLiteral("url"), item->url.value_or(QString())}};
+    return entries;
+}
+
+void VideoListModel::toggleFavorite(const QString& itemId)
+{
+    const VideoItem* item = itemWithId(itemId);
+    if (item && item->url && library_)
+        library_->toggleFavorite(QString(*item->url)); // a copy: the rows change on the way
+}
+
+void VideoListModel::remove(const QString& itemId)
+{
+    const VideoItem* item = itemWithId(itemId);
+    if (item && library_)
+        library_->remove(QUuid(item->id)); // a copy: the rows change on the way
+}
+
+void VideoListModel::playAll()
+{
+    if (controller_ && !availableUrls_.isEmpty())
+        controller_->playPlaylist(availableUrls_);
+}
+
+void VideoListModel::clearRecents()
+{
+    if (library_)
+        library_->clearRecents();
+}
+
+int VideoListModel::addVideos(const QList<QUrl>& urls)
+{
+    QStringList locations;
+    for (const QUrl& url : urls)
+        locations << locationText(url);
+    return addVideoPaths(locations);
+}
+
+int VideoListModel::addVideoPaths(const QStringList& paths)
+{
+    return library_ ? int(library_->add(paths).size()) : 0;
+}
+
+} // namespace dp

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "engine/WallpaperController.h"
+#include "library/VideoItem.h"
+#include "library/VideoLibraryManager.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+namespace dp {
+
+class DateFormats;
+
+// One of the library's lists as the pages show it: the user's own files (newest added first), the recents (last
+// played first, at most 20) or the favourites (newest added first). A change of the library moves, inserts,
+// removes or updates just the rows it touches; the current video's rows follow the controller. Its relative
+// dates are said from the moment the model was made (the page that shows it is made afresh each time).
+class VideoListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(dp::VideoLibraryManager* library READ library WRITE setLibrary NOTIFY libraryChanged)
+    Q_PROPERTY(dp::WallpaperController* controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // The locations of the rows whose file is there, in row order.
+    Q_PROPERTY(QStringList availableUrls READ availableUrls NOTIFY availableUrlsChanged)
+
+public:
+    enum class Kind { Library, Recents, Favorites };
+    Q_ENUM(Kind)
+
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        NameRole,
+        UrlRole,
+        IsAvailableRole,
+        IsFavoriteRole,
+        IsPresetRole,
+        IsCurrentRole,
+        SubtitleRole,
+    };
+
+    explicit VideoListModel(QObject* parent = nullptr);
+    ~VideoListModel() override;
+
+    VideoLibraryManager* library() const { return library_; }
+    void setLibrary(VideoLibraryManager* library);
+    WallpaperController* controller() const { return controller_; }
+    void setController(WallpaperController* controller);
+    Kind kind() const { return kind_; }
+    void setKind(Kind kind);
+    int count() const { return int(rows_.size()); }
+    const QStringList& availableUrls() const { return availableUrls_; }
+
+    // The moment relative dates are said from, and the formats that say them (the process's locale unless set).
+    void setNow(Date now);
+    void setDateFormats(const DateFormats* formats);
+
+    const QList<VideoItem>& rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // What the pages do with an entry, named by its id (the row's `itemId`, which stays its own while rows move):
+    // play it as the wallpaper (nothing for an entry whose file is gone), its context menu's items
+    // ({action, title, destructive, url}), and the menu's actions. An id no row has does nothing.
+    Q_INVOKABLE void play(const QString& itemId);
+    Q_INVOKABLE QVariantList menuEntries(const QString& itemId) const;
+    Q_INVOKABLE void toggleFavorite(const QString& itemId);
+    Q_INVOKABLE void remove(const QString& itemId);
+    Q_INVOKABLE void playAll();
+    // Forgets every play (the recents list empties).
+    Q_INVOKABLE void clearRecents();
+    // Adds the movie files among dropped or chosen files (file URLs or paths) to the library without playing
+    // them; gives how many were kept.
+    Q_INVOKABLE int addVideos(const QList<QUrl>& urls);
+    Q_INVOKABLE int addVideoPaths(const QStringList& paths);
+
+signals:
+    void libraryChanged();
+    void controllerChanged();
+    void kindChanged();
+    void countChanged();
+    void availableUrlsChanged();
+
+private:
+    QList<VideoItem> query() const;
+    // Brings the rows to the library's list with as few row changes as it takes.
+    void reconcile();
+    void currentVideoChanged();
+    void updateAvailableUrls();
+    bool isCurrent(const VideoItem& item) const;
+    const VideoItem* itemAt(int row) const;
+    const VideoItem* itemWithId(const QString& itemId) const;
+
+    QPointer<VideoLibraryManager> library_;
+    QPointer<WallpaperController> controller_;
+    Kind kind_ = Kind::Library;
+    QList<VideoItem> rows_;
+    QStringList availableUrls_;
+    QString currentUrl_;
+    Date now_;
+    const DateFormats* dates_;
+    QMetaObject::Connection libraryConnection_;
+    QMetaObject::Connection controllerConnection_;
+};
+
+} // namespace dp
