@@ -25,6 +25,10 @@ PagesFixture::PagesFixture()
     delegate.showDashboardWindow();
     shell_ = services.shellWindows.last()->hooks.actions;
     services.controller();
+    // The gallery's services over the same fakes (the system monitor is made with the controller).
+    gallery = std::make_unique<GalleryServices>(GalleryServices::Parts{
+        services.fixture.presets, services.fixture.fakes.locations, media, thumbnails, scheduler,
+        *services.fixture.monitor});
     settle();
 }
 
@@ -42,7 +46,8 @@ bool PagesFixture::show(SidebarSection section)
         {QStringLiteral("library"), QVariant::fromValue(static_cast<QObject*>(&library()))},
         {QStringLiteral("router"), QVariant::fromValue(static_cast<QObject*>(&services.router()))},
         {QStringLiteral("presets"), QVariant::fromValue(static_cast<QObject*>(presets.get()))},
-        {QStringLiteral("shell"), QVariant::fromValue(static_cast<QObject*>(shell_))}};
+        {QStringLiteral("shell"), QVariant::fromValue(static_cast<QObject*>(shell_))},
+        {QStringLiteral("gallery"), QVariant::fromValue(static_cast<QObject*>(gallery.get()))}};
     const bool loaded = scene.loadType(QStringLiteral("Driftpane.Dashboard"), QStringLiteral("DashboardRoot"), properties);
     // The pointer rests on the sidebar's empty part, away from every card.
     scene.moveMouse(QPoint(100, 650));

@@ -10,6 +10,7 @@
 #include "tests/support/VideoClips.h"
 #include "tests/ui/support/QuickScene.h"
 #include "ui/controls/PresetCatalogue.h"
+#include "ui/gallery/GalleryServices.h"
 
 #include <QColor>
 #include <QObject>
@@ -69,6 +70,7 @@ public:
     media::FfmpegMediaEngine media{scheduler, workers};
     VideoThumbnails thumbnails{media, scheduler, workers};
     std::unique_ptr<PresetCatalogue> presets;
+    std::unique_ptr<GalleryServices> gallery;
     QuickScene scene{QSize(1080, 700)};
 
 private:
