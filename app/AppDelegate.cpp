@@ -66,21 +66,59 @@ void AppDelegate::applicationDidFinishLaunching()
     installSignalHandlers();
     services_.controller().handleLaunch();
 
-    // The flag is read once, here. The window is built a turn of the event loop later, so that the wallpaper's
-    // load, started just now, gets on its way first.
+    // The flag is read once, here.
     const bool onboarded = services_.foundation().defaults.boolValue(onboardingKey).value_or(false);
     const bool openDashboard = onboarded && !services_.wasLaunchedAsLoginItem();
-    if (!onboarded || openDashboard) {
-        QPointer<AppDelegate> self(this);
-        services_.foundation().scheduler.post([self, onboarded] {
-            if (!self || self->terminated_)
-                return;
-            if (onboarded)
-                self->showDashboardWindow();
-            else
-                self->showOnboardingWindow();
-        });
+    if (!onboarded || openDashboard)
+        showLaunchWindowAfterTheWallpaper(onboarded);
+}
+
+// Building a window keeps the main thread busy for a good tenth of a second, which would hold back the wallpaper's
+// load and first drawing. So the launch's window waits until the wallpaper shows its first picture (and that picture
+// has had a moment to be drawn), until the load ends without one, or at most two seconds; without a load it is built
+// a turn of the event loop later.
+void AppDelegate::showLaunchWindowAfterTheWallpaper(bool onboarded)
+{
+    constexpr double drawingTime = 0.1;
+    constexpr double longestWait = 2.0;
+    Scheduler& scheduler = services_.foundation().scheduler;
+    QPointer<AppDelegate> self(this);
+    const auto show = [self, onboarded] {
+        if (!self || self->terminated_)
+            return;
+        QObject::disconnect(std::exchange(self->launchWindowWatch_, {}));
+        QObject::disconnect(std::exchange(self->launchLoadWatch_, {}));
+        if (const auto waiting = std::exchange(self->launchWindow_, nullptr))
+            waiting->cancel();
+        if (onboarded)
+            self->showDashboardWindow();
+        else
+            self->showOnboardingWindow();
+    };
+    WallpaperController& controller = services_.controller();
+    if (!controller.isLoading()) {
+        scheduler.post(show);
+        return;
     }
+    launchWindow_ = scheduler.scheduleAfter(longestWait, show);
+    launchWindowWatch_ = connect(&controller, &WallpaperController::wallpaperShown, this, [this, show] {
+        QObject::disconnect(std::exchange(launchWindowWatch_, {}));
+        if (launchWindow_)
+            launchWindow_->cancel();
+        launchWindow_ = services_.foundation().scheduler.scheduleAfter(drawingTime, show);
+    });
+    // A load that ends without a wallpaper (the video can't be played) has no picture to wait for; whether it has
+    // one is known once the load's result has been taken in.
+    launchLoadWatch_ = connect(&controller, &WallpaperController::isLoadingChanged, this, [this, show] {
+        if (services_.controller().isLoading())
+            return;
+        QObject::disconnect(std::exchange(launchLoadWatch_, {}));
+        QPointer<AppDelegate> self(this);
+        services_.foundation().scheduler.post([self, show] {
+            if (self && self->launchWindowWatch_ && !self->services_.controller().isActive())
+                show();
+        });
+    });
 }
 
 void AppDelegate::installSignalHandlers()

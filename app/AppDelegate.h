@@ -94,6 +94,7 @@ private:
     // Presents the window in `slot`, making it first when there is none.
     void showWindow(QPointer<ShellWindow>& slot, ShellWindow* (ShellWindows::*make)(const ShellHooks&));
     ShellHooks hooks();
+    void showLaunchWindowAfterTheWallpaper(bool onboarded);
 
     AppServices& services_;
     QuitSignals* signalSources_ = nullptr;
@@ -104,6 +105,10 @@ private:
     std::unique_ptr<AppShellSwitches> shellSwitches_;
     ShellActions* shellActions_;
     ActivationPolicy activationPolicy_ = ActivationPolicy::accessory;
+    // The launch's window, waiting for the wallpaper's first picture.
+    std::shared_ptr<DelayedWork> launchWindow_;
+    QMetaObject::Connection launchWindowWatch_;
+    QMetaObject::Connection launchLoadWatch_;
     bool terminated_ = false;
     // The program is on its way out: windows closing now are not the user's doing.
     bool quitting_ = false;

@@ -194,6 +194,8 @@ signals:
     void isPlaylistModeChanged();
     void isRunningChanged();
     void statusTextChanged();
+    // A screen's wallpaper window shows its first picture of a video.
+    void wallpaperShown();
 
     DRIFTPANE_CONTROLLER_SETTINGS(DRIFTPANE_SETTING_SIGNAL)
 

@@ -113,6 +113,10 @@ std::shared_ptr<WallpaperRenderer> WallpaperController::makeRenderer(const Scree
         if (self)
             self->desktopDrawnOverRenderer(program);
     };
+    renderer->onFirstPicture = [self] {
+        if (self)
+            Q_EMIT self->wallpaperShown();
+    };
     if (renderer->desktopDrawnOver)
         desktopDrawnOverRenderer(*renderer->desktopDrawnOver);
     configure(*renderer);

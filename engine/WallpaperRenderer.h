@@ -74,6 +74,8 @@ public:
     // Called with the program's name (empty when nothing names it) when another program's desktop comes to be
     // drawn over the window, hiding it entirely.
     std::function<void(const QString& program)> onDesktopDrawnOver;
+    // Called once, when the window first shows a picture of the video.
+    std::function<void()> onFirstPicture;
     const std::unique_ptr<DesktopWindow> window;
     std::unique_ptr<WallpaperHostView> host;
     const std::shared_ptr<Layer> stage;

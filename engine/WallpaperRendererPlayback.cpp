@@ -137,6 +137,7 @@ void WallpaperRenderer::reveal(const std::shared_ptr<Slot>& revealed, double cro
         for (const auto& old : taken)
             old->teardown();
     });
+    const bool first = !stageShown;
     if (stageShown) {
         fadeOpacity(*revealed->layer, 1.0f, crossfade);
     } else {
@@ -148,6 +149,8 @@ void WallpaperRenderer::reveal(const std::shared_ptr<Slot>& revealed, double cro
         fadeOpacity(*stage, static_cast<float>(look.stageOpacity()), crossfade);
     }
     transaction.commit();
+    if (first && onFirstPicture)
+        onFirstPicture();
 }
 
 void WallpaperRenderer::updatePlayback()

@@ -76,6 +76,51 @@ TEST(AppDelegate, WhichWindowOpensAtLaunch)
     }
 }
 
+// The launch's window is built only once the wallpaper is on screen, so that building it doesn't hold back the
+// wallpaper's first picture; a load that gives no picture doesn't keep it waiting.
+TEST(AppDelegate, TheLaunchWindowWaitsForTheWallpapersFirstPicture)
+{
+    enum class Ending { firstPicture, unplayable, nothing };
+    struct Case {
+        const char* name;
+        Ending ending;
+        double secondsToWindow; // after the load ended
+    };
+    for (const Case& t : {Case{"a picture shows", Ending::firstPicture, 0.1},
+                          Case{"the video can't be played", Ending::unplayable, 0},
+                          Case{"the first picture never comes", Ending::nothing, 2.0}}) {
+        Launch launch;
+        const QString video = launch.file("a.mp4");
+        if (t.ending == Ending::unplayable)
+            launch.services.fixture.media.assetSetup[video] = [](media::FakeAsset& asset) {
+                asset.playableAndDuration = media::Result<media::PlayableAndDuration>::failure(QStringLiteral("broken"));
+            };
+        launch.controller().saveSelection(video);
+        launch.launch(true);
+        ASSERT_FALSE(launch.controller().isLoading()) << t.name;
+        if (t.ending == Ending::firstPicture) {
+            EXPECT_EQ(launch.dashboards(), 0) << t.name << ": loaded, but nothing shows yet";
+            auto players = launch.services.fixture.media.livePlayers();
+            ASSERT_FALSE(players.empty()) << t.name;
+            players.front()->becomeReady(Qt::red);
+            launch.settle();
+        }
+        const double before = t.secondsToWindow - 0.01;
+        if (before > 0) {
+            launch.services.fixture.fakes.scheduler.advance(before);
+            launch.settle();
+            EXPECT_EQ(launch.dashboards(), 0) << t.name;
+        }
+        launch.services.fixture.fakes.scheduler.advance(t.secondsToWindow - std::max(before, 0.0));
+        launch.settle();
+        EXPECT_EQ(launch.dashboards(), 1) << t.name;
+        launch.services.fixture.fakes.scheduler.advance(5);
+        launch.settle();
+        EXPECT_EQ(launch.dashboards(), 1) << t.name << ": one window, however it came";
+        EXPECT_EQ(launch.window(launch.delegate.dashboardWindow())->presented, 1) << t.name;
+    }
+}
+
 TEST(AppDelegate, ALoginLaunchRestoresTheLastWallpaper)
 {
     Launch launch;
