@@ -79,8 +79,6 @@ void AppDelegate::applicationDidFinishLaunching()
 // a turn of the event loop later.
 void AppDelegate::showLaunchWindowAfterTheWallpaper(bool onboarded)
 {
-    constexpr double drawingTime = 0.1;
-    constexpr double longestWait = 2.0;
     Scheduler& scheduler = services_.foundation().scheduler;
     QPointer<AppDelegate> self(this);
     const auto show = [self, onboarded] {
@@ -95,12 +93,24 @@ void AppDelegate::showLaunchWindowAfterTheWallpaper(bool onboarded)
         else
             self->showOnboardingWindow();
     };
+    // Files named on the command line are opened right after the launch steps: whether a load runs is known a turn
+    // of the event loop later.
+    scheduler.post([self, show] {
+        if (self && !self->terminated_)
+            self->waitForTheWallpaperThen(show);
+    });
+}
+
+void AppDelegate::waitForTheWallpaperThen(const std::function<void()>& show)
+{
+    constexpr double drawingTime = 0.1;
+    constexpr double longestWait = 2.0;
     WallpaperController& controller = services_.controller();
     if (!controller.isLoading()) {
-        scheduler.post(show);
+        show();
         return;
     }
-    launchWindow_ = scheduler.scheduleAfter(longestWait, show);
+    launchWindow_ = services_.foundation().scheduler.scheduleAfter(longestWait, show);
     launchWindowWatch_ = connect(&controller, &WallpaperController::wallpaperShown, this, [this, show] {
         QObject::disconnect(std::exchange(launchWindowWatch_, {}));
         if (launchWindow_)

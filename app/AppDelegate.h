@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace dp {
@@ -95,6 +96,7 @@ private:
     void showWindow(QPointer<ShellWindow>& slot, ShellWindow* (ShellWindows::*make)(const ShellHooks&));
     ShellHooks hooks();
     void showLaunchWindowAfterTheWallpaper(bool onboarded);
+    void waitForTheWallpaperThen(const std::function<void()>& show);
 
     AppServices& services_;
     QuitSignals* signalSources_ = nullptr;
