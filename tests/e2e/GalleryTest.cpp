@@ -33,37 +33,42 @@ QString bundleDirectory()
     return qEnvironmentVariable("DRIFTPANE_BUNDLE_DIR");
 }
 
-// The program's executable and its bundle (share/driftpane beside its bin folder, where it looks for its presets)
-// in a folder of their own, without one of the presets' videos.
+// Hard-links (or copies) the files below `from` to the same places below `to`, but for `left` (a relative path).
+bool linkTree(const QString& from, const QString& to, const QString& left = QString())
+{
+    const QDir source(from);
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = source.relativeFilePath(path);
+        if (relative == left)
+            continue;
+        const QString target = to + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        // A hard link where the folders share a file system: the executable is big under the sanitizers.
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0 &&
+            !QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+// The program's executable with its modules (lib/driftpane) and its bundle (share/driftpane, where it finds its
+// presets) in a folder of their own, without one of the presets' videos.
 class BundleCopy {
 public:
     explicit BundleCopy(const QString& removedPreset)
     {
         if (!root_.isValid())
             return;
-        const QString bin = root_.filePath(QStringLiteral("bin"));
-        QDir().mkpath(bin);
-        program_ = bin + QStringLiteral("/driftpane");
-        const QByteArray source = QFile::encodeName(DriftpaneProcess::programPath());
-        // A hard link where the folders share a file system: the executable is big under the sanitizers.
-        if (::link(source.constData(), QFile::encodeName(program_).constData()) != 0 &&
-            !QFile::copy(DriftpaneProcess::programPath(), program_))
-            return;
-        const QDir from(bundleDirectory());
-        const QString to = root_.filePath(QStringLiteral("share/driftpane"));
-        QDirIterator files(from.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            const QString relative = from.relativeFilePath(path);
-            if (relative == QStringLiteral("LivePresets/") + removedPreset)
-                continue;
-            const QString target = to + QLatin1Char('/') + relative;
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            if (::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0 &&
-                !QFile::copy(path, target))
-                return;
-        }
-        valid_ = !QFileInfo::exists(to + QStringLiteral("/LivePresets/") + removedPreset);
+        const QDir built = QFileInfo(DriftpaneProcess::programPath()).dir();
+        const QString bundle = root_.filePath(QStringLiteral("share/driftpane"));
+        program_ = root_.filePath(QStringLiteral("bin/driftpane"));
+        valid_ = linkTree(built.path(), root_.filePath(QStringLiteral("bin"))) &&
+                 linkTree(built.filePath(QStringLiteral("../lib")), root_.filePath(QStringLiteral("lib"))) &&
+                 linkTree(bundleDirectory(), bundle, QStringLiteral("LivePresets/") + removedPreset) &&
+                 QFileInfo::exists(program_) && QFileInfo::exists(bundle + QStringLiteral("/LivePresets")) &&
+                 !QFileInfo::exists(bundle + QStringLiteral("/LivePresets/") + removedPreset);
     }
 
     bool isValid() const { return valid_; }
