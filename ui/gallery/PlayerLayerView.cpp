@@ -135,10 +135,20 @@ void PlayerLayerView::setRadius(qreal radius)
 void PlayerLayerView::takeFrame()
 {
     std::shared_ptr<const media::VideoFrame> frame = player_ ? player_->currentFrame() : nullptr;
-    if (frame && frame != frame_ && window() && isVisible())
-        FrameSharing::of(*window()).announceFrame();
-    frame_ = std::move(frame);
-    update();
+    if (!frame || frame == frame_ || !window() || !isVisible()) {
+        heldFrame_.reset();
+        frame_ = std::move(frame);
+        update();
+        return;
+    }
+    // The window's other moving things may share the frame that shows it (see FrameSharing).
+    heldFrame_ = std::move(frame);
+    FrameSharing::of(*window()).presentFrame(this, [view = QPointer<PlayerLayerView>(this)] {
+        if (view && view->heldFrame_) {
+            view->frame_ = std::move(view->heldFrame_);
+            view->update();
+        }
+    });
 }
 
 QSize PlayerLayerView::pixelSize() const

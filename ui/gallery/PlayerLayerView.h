@@ -11,9 +11,10 @@ namespace dp {
 
 // Shows a preview's video over black, filling the item with the aspect ratio kept and the overflow cropped (or as
 // `gravity` says), clipped to the item. The preview decodes and scales its frames to the item's pixel size on its
-// own thread; a new frame only replaces this item's texture (and is announced to the window's FrameSharing, so
-// that the window's light motions step in the same frame). A size change shows at once, without animation: the
-// picture on screen is laid out for the new size until the preview's next frame, made at that size, comes.
+// own thread; a new frame only replaces this item's texture. New frames are presented through the window's
+// FrameSharing, so that the window's other moving things draw in the same frames. A size change shows at once,
+// without animation: the picture on screen is laid out for the new size until the preview's next frame, made at
+// that size, comes.
 //
 // With a corner `radius` the view is a rounded rectangle: the black and the picture are cut to it (nothing is
 // drawn outside), as one picture made from each frame.
@@ -64,6 +65,8 @@ private:
     Gravity gravity_ = Gravity::ResizeAspectFill;
     qreal radius_ = 0;
     std::shared_ptr<const media::VideoFrame> frame_;
+    // A new frame waiting to be shown in a frame the window shares with another preview.
+    std::shared_ptr<const media::VideoFrame> heldFrame_;
 };
 
 } // namespace dp
