@@ -164,8 +164,9 @@ TEST(AppDelegate, ALaunchThatNamesFilesPlaysThemInsteadOfTheLastWallpaper)
         EXPECT_EQ(launch.controller().currentVideoURL(), plays) << t.name;
         EXPECT_TRUE(launch.controller().isActive()) << t.name;
         EXPECT_EQ(launch.loads(plays), 1) << t.name << ": loaded once";
-        if (plays != last)
+        if (plays != last) {
             EXPECT_EQ(launch.loads(last), 0) << t.name << ": the last wallpaper is not loaded first";
+        }
         EXPECT_EQ(launch.controller().lastError(), t.error) << t.name;
     }
 }
