@@ -27,10 +27,11 @@ struct DashboardBench : ScreenBench {
         quint32 view = 0;
         QRect area;
     };
+    // The dashboard as it is now, without its view (one X round trip fewer for each look while waiting).
     Shown dashboard(qint64 pid) const;
     // The content view of the shown dashboard; 0 when there is none.
     quint32 viewWindow(qint64 pid) const;
-    // Waits until the dashboard is drawn; none when it did not come within `timeoutMs`.
+    // Waits until the dashboard is drawn, then finds its view; none when it did not come within `timeoutMs`.
     Shown waitForDashboard(qint64 pid);
 
     // Asks the running program to open its dashboard, as a second launch without files does, and waits for its
