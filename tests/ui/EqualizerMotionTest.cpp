@@ -1,8 +1,15 @@
 #include "ui/controls/EqualizerMotion.h"
 
-#include <QAbstractAnimation>
+#include "platform/foundation/ManualScheduler.h"
+#include "ui/controls/FrameSharing.h"
+
+#include <QQuickWindow>
 #include <QSignalSpy>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace dp;
 using namespace dp::equalizer;
@@ -40,30 +47,115 @@ TEST(EqualizerBars, BarsAreCentredInTheirItem)
     EXPECT_EQ(barRect(QSizeF(10, 4), 0, 1.0).left(), -1.5) << "narrower than the group: it starts left of 0";
 }
 
-TEST(EqualizerBars, RestingBarsRunNoAnimation)
+TEST(EqualizerBars, RestingBarsScheduleNothing)
 {
-    EqualizerMotion motion;
-    auto* clock = motion.findChild<QAbstractAnimation*>();
-    ASSERT_NE(clock, nullptr);
-    EXPECT_EQ(clock->state(), QAbstractAnimation::Stopped);
+    ManualScheduler scheduler;
+    EqualizerMotion motion(scheduler);
+    EXPECT_EQ(scheduler.pendingWorkCount(), 0);
     EXPECT_EQ(motion.scale0(), restingScale);
 
     motion.setRunning(true);
-    EXPECT_EQ(clock->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(scheduler.pendingWorkCount(), 1);
     EXPECT_EQ(motion.starts(), 1);
     motion.setRunning(true);
     EXPECT_EQ(motion.starts(), 1) << "the same flag again keeps the phase";
 
     QSignalSpy scales(&motion, &EqualizerMotion::scalesChanged);
     motion.setRunning(false);
-    EXPECT_EQ(clock->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(scheduler.pendingWorkCount(), 0);
     EXPECT_EQ(scales.count(), 1);
     for (double scale : {motion.scale0(), motion.scale1(), motion.scale2()})
         EXPECT_EQ(scale, restingScale);
+    scheduler.advance(1);
+    EXPECT_EQ(scales.count(), 1) << "resting bars stay still";
 
     motion.restart();
-    EXPECT_EQ(clock->state(), QAbstractAnimation::Stopped) << "a new size leaves resting bars resting";
+    EXPECT_EQ(scheduler.pendingWorkCount(), 0) << "a new size leaves resting bars resting";
     motion.setRunning(true);
     motion.restart();
     EXPECT_EQ(motion.starts(), 3) << "a new size starts the pulse over";
+}
+
+// The steps the bars take in one second of a window where other things announce frames every `frameSeconds`
+// (none: 0), and how many of the window's frames that makes: every step and every announced frame asks for one,
+// but requests closer than the window's own coalescing (5 ms) make one frame.
+struct Stepping {
+    int steps = 0;
+    int frames = 0;
+};
+Stepping stepOneSecond(double frameSeconds, int indicators = 1)
+{
+    ManualScheduler scheduler;
+    QQuickWindow window;
+    std::vector<std::unique_ptr<EqualizerMotion>> motions;
+    std::vector<double> requests;
+    Stepping result;
+    for (int i = 0; i < indicators; ++i) {
+        motions.push_back(std::make_unique<EqualizerMotion>(scheduler));
+        motions.back()->setWindow(&window);
+        QObject::connect(motions.back().get(), &EqualizerMotion::scalesChanged, [&, i] {
+            if (i == 0)
+                ++result.steps;
+            requests.push_back(scheduler.now().secondsSince(Date::fromReferenceSeconds(800'000'000.0)));
+        });
+    }
+    for (int i = 0; i < indicators; ++i) {
+        scheduler.advance(0.013 * i); // started at different moments
+        motions[size_t(i)]->setRunning(true);
+    }
+    const double start = scheduler.now().secondsSince(Date::fromReferenceSeconds(800'000'000.0));
+    // A tenth of a second for the indicators to fall into step, then the second counted.
+    for (int ms = 1; ms <= 1100; ++ms) {
+        if (ms == 101) {
+            result.steps = 0;
+            requests.clear();
+        }
+        scheduler.advance(0.001);
+        const double now = scheduler.now().secondsSince(Date::fromReferenceSeconds(800'000'000.0));
+        if (frameSeconds > 0 && std::fmod(now - start + 1e-9, frameSeconds) < 0.001) {
+            FrameSharing::of(window).announceFrame();
+            requests.push_back(now);
+        }
+    }
+    std::sort(requests.begin(), requests.end());
+    double frameAt = -1;
+    for (double at : requests)
+        if (frameAt < 0 || at > frameAt + 0.005) {
+            ++result.frames;
+            frameAt = at;
+        }
+    return result;
+}
+
+TEST(EqualizerBars, BarsStepInTheFramesOfWhatElseMovesInTheirWindow)
+{
+    const struct {
+        const char* what;
+        double frameSeconds;
+        int indicators;
+        int minSteps, maxSteps;
+        int maxFrames;
+    } cases[] = {
+        {"alone: about 28 steps a second", 0, 1, 27, 28, 28},
+        {"two indicators step together", 0, 2, 27, 28, 28},
+        {"a 30 fps preview: the bars step with its frames", 1.0 / 30, 1, 29, 30, 30},
+        {"with two indicators", 1.0 / 30, 2, 29, 30, 30},
+        {"a 60 fps preview", 1.0 / 60, 1, 59, 60, 60},
+    };
+    for (const auto& c : cases) {
+        const Stepping stepping = stepOneSecond(c.frameSeconds, c.indicators);
+        EXPECT_GE(stepping.steps, c.minSteps) << c.what;
+        EXPECT_LE(stepping.steps, c.maxSteps) << c.what;
+        EXPECT_LE(stepping.frames, c.maxFrames) << c.what;
+    }
+}
+
+TEST(EqualizerBars, AStepShowsThePoseOfItsMoment)
+{
+    ManualScheduler scheduler;
+    EqualizerMotion motion(scheduler);
+    motion.setRunning(true);
+    scheduler.advance(EqualizerMotion::stepSeconds);
+    EXPECT_NEAR(motion.scale0(), barScale(0, EqualizerMotion::stepSeconds), 1e-6);
+    EXPECT_NEAR(motion.scale2(), barScale(2, EqualizerMotion::stepSeconds), 1e-6);
 }

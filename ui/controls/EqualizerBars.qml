@@ -2,7 +2,8 @@ import QtQuick
 import Driftpane.Controls
 
 // The playing indicator: three thin bars that pulse out of step while `isPlaying` and the indicator is on screen,
-// and rest at a quarter of their height otherwise, with nothing animating. A change of size starts the pulse over.
+// and rest at a quarter of their height otherwise, with nothing animating. They step with the other moving things of
+// their window (see EqualizerMotion). A change of size starts the pulse over.
 Item {
     id: bars
 
@@ -10,6 +11,7 @@ Item {
 
     EqualizerMotion {
         id: motion
+        window: bars.Window.window
         running: bars.isPlaying && bars.visible && bars.Window.window !== null
                  && bars.Window.visibility !== Window.Hidden && bars.Window.visibility !== Window.Minimized
     }

@@ -1,5 +1,8 @@
 #include "ui/controls/EqualizerMotion.h"
 
+#include "platform/foundation/QtScheduler.h"
+#include "ui/controls/FrameSharing.h"
+
 #include <QEasingCurve>
 #include <cmath>
 
@@ -38,22 +41,18 @@ QRectF barRect(QSizeF size, int bar, double scale)
 
 } // namespace equalizer
 
-// An endless animation whose only job is to tell the motion the time since it started.
-class EqualizerMotion::Clock final : public QAbstractAnimation {
-public:
-    explicit Clock(EqualizerMotion& motion) : QAbstractAnimation(&motion), motion_(motion) {}
-    int duration() const override { return -1; }
+EqualizerMotion::EqualizerMotion(QObject* parent)
+    : QObject(parent), ownScheduler_(std::make_unique<QtScheduler>(this)), scheduler_(*ownScheduler_)
+{
+}
 
-protected:
-    void updateCurrentTime(int milliseconds) override { motion_.show(milliseconds / 1000.0); }
+EqualizerMotion::EqualizerMotion(Scheduler& scheduler, QObject* parent) : QObject(parent), scheduler_(scheduler) {}
 
-private:
-    EqualizerMotion& motion_;
-};
-
-EqualizerMotion::EqualizerMotion(QObject* parent) : QObject(parent), clock_(new Clock(*this)) {}
-
-EqualizerMotion::~EqualizerMotion() = default;
+EqualizerMotion::~EqualizerMotion()
+{
+    if (nextStep_)
+        nextStep_->cancel();
+}
 
 void EqualizerMotion::setRunning(bool running)
 {
@@ -64,16 +63,62 @@ void EqualizerMotion::setRunning(bool running)
     restart();
 }
 
+void EqualizerMotion::setWindow(QQuickWindow* window)
+{
+    if (window == window_)
+        return;
+    disconnect(following_);
+    window_ = window;
+    if (window)
+        following_ = connect(&FrameSharing::of(*window), &FrameSharing::frameComing, this, &EqualizerMotion::followFrame);
+    emit windowChanged();
+}
+
 void EqualizerMotion::restart()
 {
-    clock_->stop();
+    if (nextStep_)
+        nextStep_->cancel();
+    nextStep_.reset();
     if (!running_) {
         rest();
         return;
     }
     ++starts_;
+    started_ = scheduler_.now();
+    lastStep_ = started_;
     show(0);
-    clock_->start();
+    scheduleStep();
+}
+
+void EqualizerMotion::step()
+{
+    lastStep_ = scheduler_.now();
+    show(lastStep_.secondsSince(started_));
+    scheduleStep();
+    if (window_) {
+        announcing_ = true;
+        FrameSharing::of(*window_).announceFrame();
+        announcing_ = false;
+    }
+}
+
+void EqualizerMotion::followFrame()
+{
+    if (!running_ || announcing_)
+        return;
+    if (scheduler_.now().secondsSince(lastStep_) >= shortestStepSeconds) {
+        lastStep_ = scheduler_.now();
+        show(lastStep_.secondsSince(started_));
+    }
+    // The next own step counts from the latest frame, so that frames coming steadily keep it from ever coming.
+    scheduleStep();
+}
+
+void EqualizerMotion::scheduleStep()
+{
+    if (nextStep_)
+        nextStep_->cancel();
+    nextStep_ = scheduler_.scheduleAfter(stepSeconds, [this] { step(); });
 }
 
 void EqualizerMotion::show(double seconds)

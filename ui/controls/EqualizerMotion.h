@@ -1,13 +1,19 @@
 #pragma once
 
-#include <QAbstractAnimation>
+#include "platform/foundation/Scheduler.h"
+
 #include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
 #include <QRectF>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 #include <array>
+#include <memory>
 
 namespace dp {
+
+class QtScheduler;
 
 // The playing indicator's three bars: 3 wide, 2 apart, as tall as the item, each scaled vertically about its
 // middle between a quarter and its full height, out of step with the others.
@@ -31,22 +37,39 @@ QRectF barRect(QSizeF size, int bar, double scale);
 
 } // namespace equalizer
 
-// Drives the three bars' scales while `running`; still at the resting scale otherwise, with no animation and no
-// timer. Setting `running` to the value it has keeps the bars' phase; restart() starts the pulse over from its
-// offsets (the indicator does that when its size changes).
+// Drives the three bars' scales while `running`; still at the resting scale otherwise, with nothing scheduled.
+// Setting `running` to the value it has keeps the bars' phase; restart() starts the pulse over from its offsets (the
+// indicator does that when its size changes).
+//
+// The bars move in steps: in every frame the indicator's `window` draws anyway for something else that moves
+// (announced through the window's FrameSharing), and on their own at most `stepSeconds` after their last step.
+// Their own steps are announced too, so every indicator of a window steps in the same frames. Three bars a few
+// points tall move less than a pixel between such steps; the window draws no frame for them alone in between.
 class EqualizerMotion : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
+    Q_PROPERTY(QQuickWindow* window READ window WRITE setWindow NOTIFY windowChanged)
     Q_PROPERTY(double scale0 READ scale0 NOTIFY scalesChanged)
     Q_PROPERTY(double scale1 READ scale1 NOTIFY scalesChanged)
     Q_PROPERTY(double scale2 READ scale2 NOTIFY scalesChanged)
 public:
+    // The longest the bars hold a pose while nothing else in the window moves: a little longer than a frame of a
+    // 30 frames a second preview, so that the preview's frames come first and the bars step with them.
+    static constexpr double stepSeconds = 0.036;
+    // An announced frame this soon after a step doesn't move the bars again.
+    static constexpr double shortestStepSeconds = 0.008;
+
+    // On the program's own timers.
     explicit EqualizerMotion(QObject* parent = nullptr);
+    // On a given scheduler, which must outlive the motion.
+    explicit EqualizerMotion(Scheduler& scheduler, QObject* parent = nullptr);
     ~EqualizerMotion() override;
 
     bool running() const { return running_; }
     void setRunning(bool running);
+    QQuickWindow* window() const { return window_; }
+    void setWindow(QQuickWindow* window);
     double scale0() const { return scales_[0]; }
     double scale1() const { return scales_[1]; }
     double scale2() const { return scales_[2]; }
@@ -57,17 +80,28 @@ public:
 
 signals:
     void runningChanged();
+    void windowChanged();
     void scalesChanged();
 
 private:
-    class Clock;
+    void step();
+    void followFrame();
+    void scheduleStep();
     void show(double seconds);
     void rest();
 
+    std::unique_ptr<QtScheduler> ownScheduler_;
+    Scheduler& scheduler_;
     bool running_ = false;
     int starts_ = 0;
     std::array<double, 3> scales_{equalizer::restingScale, equalizer::restingScale, equalizer::restingScale};
-    Clock* clock_;
+    QPointer<QQuickWindow> window_;
+    QMetaObject::Connection following_;
+    Date started_;
+    Date lastStep_;
+    std::shared_ptr<DelayedWork> nextStep_;
+    // While the motion announces its own step, the announcement coming back is not followed.
+    bool announcing_ = false;
 };
 
 } // namespace dp

@@ -26,6 +26,8 @@ Item {
 
     GradientRoundedRect {
         anchors.fill: parent
+        // Once the preview covers it, it is left undrawn.
+        visible: view.opacity < 1
         firstColor: layer.preset.heroFirst
         secondColor: layer.preset.heroSecond
     }

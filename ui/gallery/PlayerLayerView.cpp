@@ -1,6 +1,7 @@
 #include "ui/gallery/PlayerLayerView.h"
 
 #include "platform/media/FrameGeometry.h"
+#include "ui/controls/FrameSharing.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -133,7 +134,10 @@ void PlayerLayerView::setRadius(qreal radius)
 
 void PlayerLayerView::takeFrame()
 {
-    frame_ = player_ ? player_->currentFrame() : nullptr;
+    std::shared_ptr<const media::VideoFrame> frame = player_ ? player_->currentFrame() : nullptr;
+    if (frame && frame != frame_ && window() && isVisible())
+        FrameSharing::of(*window()).announceFrame();
+    frame_ = std::move(frame);
     update();
 }
 
@@ -183,8 +187,8 @@ QSGNode* PlayerLayerView::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
     }
     if (!node)
         node = new PictureNode(*window(), showsFrame ? frame_ : nullptr);
-    node->background->setRect(boundingRect());
     if (!showsFrame) {
+        node->background->setRect(boundingRect());
         node->removeImage();
         return node;
     }
@@ -194,6 +198,10 @@ QSGNode* PlayerLayerView::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
     // out for the new size by the same rule.
     const media::FramePlan plan =
         media::planFrame(frame_->image.size(), QTransform(), pixels, media::VideoGravity(gravity_));
+    // The black shows only where the picture leaves room; under a picture that covers the item it is not drawn
+    // (which the scene graph can't tell by itself while the view is translucent).
+    const bool covered = plan.placement.contains(QRect(QPoint(0, 0), pixels));
+    node->background->setRect(covered ? QRectF() : boundingRect());
     const qreal ratio = window()->effectiveDevicePixelRatio();
     node->image->setRect(QRectF(QPointF(plan.placement.topLeft()) / ratio, QSizeF(plan.placement.size()) / ratio));
     node->image->setSourceRect(QRectF(plan.sourceCrop));

@@ -11,7 +11,8 @@ namespace dp {
 
 // Shows a preview's video over black, filling the item with the aspect ratio kept and the overflow cropped (or as
 // `gravity` says), clipped to the item. The preview decodes and scales its frames to the item's pixel size on its
-// own thread; a new frame only replaces this item's texture. A size change shows at once, without animation: the
+// own thread; a new frame only replaces this item's texture (and is announced to the window's FrameSharing, so
+// that the window's light motions step in the same frame). A size change shows at once, without animation: the
 // picture on screen is laid out for the new size until the preview's next frame, made at that size, comes.
 //
 // With a corner `radius` the view is a rounded rectangle: the black and the picture are cut to it (nothing is
