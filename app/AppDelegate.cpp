@@ -55,7 +55,21 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void AppDelegate::applicationDidFinishLaunching()
+namespace {
+
+// The file URLs (and paths) among `urls`, in their order; other URLs are left out.
+QStringList localFiles(const QStringList& urls)
+{
+    QStringList files;
+    for (const QString& url : urls)
+        if (const auto path = localFilePath(url))
+            files << *path;
+    return files;
+}
+
+} // namespace
+
+void AppDelegate::applicationDidFinishLaunching(const QStringList& urls)
 {
     services_.legacyCleanup().runIfNeeded();
     services_.presets();
@@ -64,7 +78,11 @@ void AppDelegate::applicationDidFinishLaunching()
     services_.statusBar().install(this);
     services_.hotKeys().registerAll();
     installSignalHandlers();
-    services_.controller().handleLaunch();
+    const QStringList files = localFiles(urls);
+    const QStringList videos = files.isEmpty() ? QStringList() : addVideos(files);
+    services_.controller().handleLaunch(!videos.isEmpty());
+    if (!files.isEmpty())
+        playVideos(videos);
 
     // The flag is read once, here.
     const bool onboarded = services_.foundation().defaults.boolValue(onboardingKey).value_or(false);
@@ -93,8 +111,8 @@ void AppDelegate::showLaunchWindowAfterTheWallpaper(bool onboarded)
         else
             self->showOnboardingWindow();
     };
-    // Files named on the command line are opened right after the launch steps: whether a load runs is known a turn
-    // of the event loop later.
+    // Whether a load runs (the saved selection's or that of files named on the command line) is looked at a turn of
+    // the event loop later, when the launch steps have all run.
     scheduler.post([self, show] {
         if (self && !self->terminated_)
             self->waitForTheWallpaperThen(show);
@@ -155,11 +173,7 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::applicationOpenURLs(const QStringList& urls)
 {
-    QStringList files;
-    for (const QString& url : urls)
-        if (const auto path = localFilePath(url))
-            files << *path;
-    if (!files.isEmpty())
+    if (const QStringList files = localFiles(urls); !files.isEmpty())
         openVideos(files);
 }
 
@@ -170,11 +184,20 @@ void AppDelegate::applicationShouldHandleReopen()
 
 void AppDelegate::openVideos(const QStringList& urls)
 {
+    playVideos(addVideos(urls));
+}
+
+QStringList AppDelegate::addVideos(const QStringList& urls)
+{
     // File URLs (a drop gives those) become the paths the controller plays.
     QStringList paths;
     for (const QString& url : urls)
         paths << localFilePath(url).value_or(url);
-    const QStringList kept = services_.library().add(paths);
+    return services_.library().add(paths);
+}
+
+void AppDelegate::playVideos(const QStringList& kept)
+{
     WallpaperController& controller = services_.controller();
     if (kept.isEmpty()) {
         const QString message = QStringLiteral("That file isn't a video Driftpane can play. Supported: ") +

@@ -32,8 +32,10 @@ public:
     ~AppDelegate() override;
 
     // The launch sequence, in its fixed order. The window it opens is built once the event loop has run, after
-    // the wallpaper's load has started.
-    void applicationDidFinishLaunching();
+    // the wallpaper's load has started. `urls` are the files named on the command line, opened as
+    // applicationOpenURLs opens them: when they hold a video, it plays in place of the saved selection, which is
+    // then not loaded first.
+    void applicationDidFinishLaunching(const QStringList& urls = {});
     // Stops the wallpaper at once, keeping the saved selection for the next launch. Runs when the program quits.
     void applicationWillTerminate();
     // Files handed to the program (paths or file URLs); other URLs are ignored.
@@ -88,6 +90,9 @@ protected:
 
 private:
     void installSignalHandlers();
+    // The videos among `urls` (file URLs or paths), added to the library; then what openVideos does with them.
+    QStringList addVideos(const QStringList& urls);
+    void playVideos(const QStringList& videos);
     void showOnboardingWindow();
     void windowWillClose(ShellWindow* window);
     void updateActivationPolicy();

@@ -58,9 +58,7 @@ int main(int argc, char** argv)
             delegate.applicationOpenURLs(paths);
     });
 
-    delegate.applicationDidFinishLaunching();
+    delegate.applicationDidFinishLaunching(files);
     dp::logStep("launch-steps-done");
-    if (!files.isEmpty())
-        delegate.applicationOpenURLs(files);
     return QApplication::exec();
 }

@@ -107,8 +107,9 @@ public:
     bool suppressLook() const { return suppressLook_; }
 
     // --- playback operations (the ones the interface calls are invokable from QML)
-    // Puts the user's desktop pictures back, or plays the saved selection again.
-    void handleLaunch();
+    // Puts the user's desktop pictures back, or plays the saved selection again. A launch that names videos of its
+    // own (`videosNamed`) plays those instead: the saved selection is then not loaded at all.
+    void handleLaunch(bool videosNamed = false);
     Q_INVOKABLE void playSingle(const QString& url);
     Q_INVOKABLE void playPlaylist(QStringList urls);
     Q_INVOKABLE void nextItem();

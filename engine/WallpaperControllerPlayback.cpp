@@ -11,12 +11,12 @@
 
 namespace dp {
 
-void WallpaperController::handleLaunch()
+void WallpaperController::handleLaunch(bool videosNamed)
 {
     const bool willRestore = restoreOnLaunch_ && restoreSelection().has_value();
     if (!(willRestore && matchLockScreen_))
         restoreDesktopPictures();
-    if (willRestore && !isActive_)
+    if (willRestore && !isActive_ && !videosNamed)
         if (const auto url = restoreSelection())
             playSingle(*url);
 }

@@ -13,14 +13,10 @@
 // Targets: (a) and (d) no frames; (b) at most 0.04 processor-seconds per second; (c) under 250 ms.
 // Argument "open": only (c). Last line: (b) with the software renderer / 0.04 (for "open": (c) first / 250 ms).
 
+#include "../wallpaper_bench/DashboardBench.h"
 #include "../wallpaper_bench/FirstPicture.h"
-#include "../wallpaper_bench/FrameCounter.h"
-#include "../wallpaper_bench/ProcessFigures.h"
-#include "../wallpaper_bench/ScreenBench.h"
-#include "platform/desktop/SingleInstance.h"
 #include "tests/e2e/DriftpaneProcess.h"
 #include "tests/e2e/ProgramHome.h"
-#include "tests/e2e/ProgramWindows.h"
 #include "tests/e2e/ScreenWatch.h"
 #include "tests/support/VideoClips.h"
 #include "tests/support/XInput.h"
@@ -28,12 +24,9 @@
 #include "tests/ui/support/DashboardGeometry.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 #include <vector>
 
 using namespace dp;
@@ -43,11 +36,10 @@ using namespace dp::bench;
 namespace {
 
 const QSize screenSize(1920, 1080);
-const QSize dashboardContent(1080, 700);
+constexpr QSize dashboardContent = DashboardBench::dashboardContent;
 constexpr int measuredSeconds = 20;
 constexpr int settingsTabSeconds = 5;
 constexpr int warmUpMs = 2000;
-constexpr int timeoutMs = 30000;
 constexpr int reopenings = 8;
 constexpr double targetAdded = 0.04;
 constexpr double targetOpenMs = 250;
@@ -60,99 +52,7 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-struct Span {
-    double processor = 0; // of the program, per second
-    double server = 0;    // of the X server, per second
-    double frames = 0;    // drawn into the dashboard, per second
-};
-
-struct Bench : ScreenBench {
-    Bench() : ScreenBench(screenSize) {}
-
-    ProgramWindows windows{display.name()};
-    qint64 server = xServerPid();
-    QDBusConnection sessionBus = QDBusConnection::connectToBus(bus.address(), QStringLiteral("dashboard_bench"));
-
-    // The dashboard's view on the screen: its X window and where it lies; none while it isn't drawn.
-    struct Shown {
-        quint32 window = 0;
-        QRect area;
-    };
-    Shown dashboard(qint64 pid) const
-    {
-        const ProgramWindow top = windows.findAtLeast(pid, dashboardContent);
-        if (!top.id)
-            return {};
-        const QRect area = windows.child(top.id, dashboardContent);
-        if (area.isEmpty() ||
-            !isCloseTo(probe.pixelColor(area.topLeft() + QPoint(100, 20)), dashboard::sidebarFill(), 3))
-            return {};
-        return {top.id, area};
-    }
-    bool waitFor(const std::function<bool()>& condition, int ms = timeoutMs)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > ms)
-                return false;
-            usleep(1000);
-        }
-        return true;
-    }
-    // Asks the running program to open its dashboard, as a second launch without files does; gives the
-    // milliseconds until its first frame is on the screen (-1 when it did not come), and in `processorMs` the
-    // program's processor time meanwhile.
-    double open(qint64 pid, double* processorMs = nullptr)
-    {
-        const ProcessFigures before = processFigures(pid);
-        QDBusMessage call = QDBusMessage::createMethodCall(SingleInstance::serviceName, SingleInstance::objectPath,
-                                                          SingleInstance::serviceName, QStringLiteral("Open"));
-        call << QStringList();
-        QElapsedTimer clock;
-        clock.start();
-        sessionBus.call(call, QDBus::NoBlock);
-        if (!waitFor([&] { return dashboard(pid).window != 0; }))
-            return -1;
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        if (processorMs)
-            *processorMs = (processFigures(pid).processorSeconds - before.processorSeconds) * 1000;
-        return ms;
-    }
-    bool closeDashboard(qint64 pid)
-    {
-        const Shown shown = dashboard(pid);
-        if (!shown.window)
-            return false;
-        windows.close(shown.window);
-        return waitFor([&] { return windows.findAtLeast(pid, dashboardContent).id == 0; });
-    }
-    Span measure(qint64 pid, quint32 view, int seconds)
-    {
-        FrameCounter frames(display.name(), view);
-        const ProcessFigures before = processFigures(pid);
-        const ProcessFigures serverBefore = processFigures(server);
-        QElapsedTimer clock;
-        clock.start();
-        frames.reset();
-        while (clock.elapsed() < seconds * 1000) {
-            letEventsRun(100);
-            frames.collect();
-        }
-        const double elapsed = double(clock.nsecsElapsed()) / 1e9;
-        const ProcessFigures after = processFigures(pid);
-        const ProcessFigures serverAfter = processFigures(server);
-        return {(after.processorSeconds - before.processorSeconds) / elapsed,
-                (serverAfter.processorSeconds - serverBefore.processorSeconds) / elapsed,
-                view ? frames.pictures() / elapsed : 0};
-    }
-    // The content window (the Qt Quick view) of the shown dashboard.
-    quint32 viewWindow(qint64 pid) const
-    {
-        const ProgramWindow top = windows.findAtLeast(pid, dashboardContent);
-        return top.id ? windows.childId(top.id, dashboardContent) : 0;
-    }
-};
+using Span = DashboardBench::Span;
 
 struct Result {
     const char* backend;
@@ -164,7 +64,7 @@ struct Result {
 };
 
 // (b) for one backend: the program launched with its dashboard, measured open and closed in turn.
-Result pulsing(Bench& bench, const char* backend, const QString& rhiBackend)
+Result pulsing(DashboardBench& bench, const char* backend, const QString& rhiBackend)
 {
     Result result{backend};
     ProgramHome home;
@@ -176,8 +76,8 @@ Result pulsing(Bench& bench, const char* backend, const QString& rhiBackend)
     if (!program.start({bench.clip}, DriftpaneProcess::Launch::user))
         return result;
     const qint64 pid = program.pid();
-    if (waitForFirstPicture(bench.probe, screenSize, 300, clock, timeoutMs) < 0 ||
-        !bench.waitFor([&] { return bench.dashboard(pid).window != 0; })) {
+    if (waitForFirstPicture(bench.probe, screenSize, 300, clock, DashboardBench::timeoutMs) < 0 ||
+        !bench.waitForDashboard(pid).window) {
         std::fprintf(stderr, "%s\n", qPrintable(program.errorOutput()));
         return result;
     }
@@ -204,7 +104,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     keepFixturesBesideProgram();
-    Bench bench;
+    DashboardBench bench(screenSize);
     if (!bench.prepare("dashboard_bench"))
         return 1;
     std::printf("screen %dx%d, clip 1920x1080 30 fps H.264, dashboard %dx%d on Now Playing\n", screenSize.width(),
@@ -224,20 +124,23 @@ int main(int argc, char** argv)
         DriftpaneProcess program(home, bench.surroundings());
         QElapsedTimer clock;
         clock.start();
-        if (!program.start({bench.clip}) || waitForFirstPicture(bench.probe, screenSize, clock, timeoutMs) < 0) {
+        if (!program.start({bench.clip}) ||
+            waitForFirstPicture(bench.probe, screenSize, clock, DashboardBench::timeoutMs) < 0) {
             std::printf("the program did not start\n%s\n", qPrintable(program.errorOutput()));
             return 1;
         }
         letEventsRun(warmUpMs);
         const qint64 pid = program.pid();
-        firstOpen = bench.open(pid, &firstProcessor);
+        const DashboardBench::Opening first = bench.open(pid);
+        firstOpen = first.ms;
+        firstProcessor = first.processorMs;
         for (int i = 0; i < reopenings; ++i) {
             letEventsRun(500);
             bench.closeDashboard(pid);
             letEventsRun(500);
-            double processor = 0;
-            laterOpens.push_back(bench.open(pid, &processor));
-            laterProcessor.push_back(processor);
+            const DashboardBench::Opening later = bench.open(pid);
+            laterOpens.push_back(later.ms);
+            laterProcessor.push_back(later.processorMs);
         }
         // (a): the wallpaper paused by its hot key; the dashboard stays open on Now Playing.
         typeKeys(bench.display.name(), QStringLiteral("ctrl+alt+super+p"));

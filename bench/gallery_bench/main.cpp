@@ -13,14 +13,10 @@
 // Targets: (a) at most 0.12 processor-seconds per second and no frames below the hero; (b) at most 0.05.
 // Last line: (a) / 0.12.
 
+#include "../wallpaper_bench/DashboardBench.h"
 #include "../wallpaper_bench/FirstPicture.h"
-#include "../wallpaper_bench/FrameCounter.h"
-#include "../wallpaper_bench/ProcessFigures.h"
-#include "../wallpaper_bench/ScreenBench.h"
-#include "platform/desktop/SingleInstance.h"
 #include "tests/e2e/DriftpaneProcess.h"
 #include "tests/e2e/ProgramHome.h"
-#include "tests/e2e/ProgramWindows.h"
 #include "tests/e2e/ScreenWatch.h"
 #include "tests/support/FakeBusService.h"
 #include "tests/support/VideoClips.h"
@@ -29,12 +25,9 @@
 #include "tests/ui/support/DashboardGeometry.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 using namespace dp;
 using namespace dp::test;
@@ -43,110 +36,41 @@ using namespace dp::bench;
 namespace {
 
 const QSize screenSize(1920, 1080);
-const QSize dashboardContent(1080, 700);
+constexpr QSize dashboardContent = DashboardBench::dashboardContent;
 constexpr int measuredSeconds = 20;
 constexpr int warmUpMs = 3000;
-constexpr int timeoutMs = 30000;
 constexpr double targetOpen = 0.12;
 constexpr double targetHover = 0.05;
 
 const QString screenSaverName = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 
-struct Span {
-    double processor = 0;   // of the program, per second
-    double frames = 0;      // drawn into the dashboard, per second
-    double belowHero = 0;   // of those, the ones reaching below the hero, per second
-};
+using Span = DashboardBench::Span;
+using Shown = DashboardBench::Shown;
 
-struct Bench : ScreenBench {
-    Bench() : ScreenBench(screenSize) {}
+// The part of the dashboard's view below the hero: the chips and the grid of cards, which stay still.
+const QRect belowHero(dashboard::sidebarWidth, gallery::heroHeight, dashboardContent.width(),
+                      dashboardContent.height() - gallery::heroHeight);
 
-    ProgramWindows windows{display.name()};
-    QDBusConnection sessionBus = QDBusConnection::connectToBus(bus.address(), QStringLiteral("gallery_bench"));
-
-    bool waitFor(const std::function<bool()>& condition, int ms = timeoutMs)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > ms)
-                return false;
-            letEventsRun(5);
-        }
-        return true;
-    }
-    // The dashboard's content window and where it lies on the screen; none while it isn't drawn.
-    struct Shown {
-        quint32 view = 0;
-        QRect area;
-    };
-    Shown dashboard(qint64 pid) const
-    {
-        const ProgramWindow top = windows.findAtLeast(pid, dashboardContent);
-        if (!top.id)
-            return {};
-        const QRect area = windows.child(top.id, dashboardContent);
-        if (area.isEmpty() ||
-            !isCloseTo(probe.pixelColor(area.topLeft() + QPoint(100, 20)), dashboard::sidebarFill(), 3))
-            return {};
-        return {windows.childId(top.id, dashboardContent), area};
-    }
-    // Opens the dashboard as a second launch does, on the page of sidebar row `row` (Live Wallpapers unless
-    // told); the pointer rests on the sidebar's empty part.
-    Shown openGallery(qint64 pid, int row = 1)
-    {
-        if (!dashboard(pid).view) {
-            QDBusMessage call = QDBusMessage::createMethodCall(
-                SingleInstance::serviceName, SingleInstance::objectPath, SingleInstance::serviceName,
-                QStringLiteral("Open"));
-            call << QStringList();
-            sessionBus.call(call, QDBus::NoBlock);
-        }
-        Shown shown;
-        if (!waitFor([&] { return (shown = dashboard(pid)).view != 0; }))
-            return {};
-        click(display.name(), shown.area.topLeft() + dashboard::rowPoint(row));
-        const QPoint chip = shown.area.topLeft() + QPoint(dashboard::sidebarWidth, 0) + gallery::chipRowPoint();
-        if (!waitFor([&] {
-                return isCloseTo(probe.pixelColor(shown.area.topLeft() + dashboard::rowPoint(row)),
-                                 dashboard::selectedRowFill(), 3) &&
-                       (row != 1 || isCloseTo(probe.pixelColor(chip), gallery::selectedChipFill(), 4));
-            }))
-            return {};
-        moveMouse(display.name(), shown.area.topLeft() + QPoint(dashboard::sidebarWidth / 2, 400));
-        return shown;
-    }
-    bool closeDashboard(qint64 pid)
-    {
-        const ProgramWindow top = windows.findAtLeast(pid, dashboardContent);
-        if (!top.id)
-            return false;
-        windows.close(top.id);
-        return waitFor([&] { return windows.findAtLeast(pid, dashboardContent).id == 0; });
-    }
-    Span measure(qint64 pid, quint32 view, int seconds)
-    {
-        FrameCounter frames(display.name(), view);
-        FrameCounter below(display.name(), view);
-        below.setArea(QRect(dashboard::sidebarWidth, gallery::heroHeight, dashboardContent.width(),
-                            dashboardContent.height() - gallery::heroHeight));
-        const ProcessFigures before = processFigures(pid);
-        QElapsedTimer clock;
-        clock.start();
-        frames.reset();
-        below.reset();
-        while (clock.elapsed() < seconds * 1000) {
-            letEventsRun(100);
-            frames.collect();
-            below.collect();
-        }
-        const double elapsed = double(clock.nsecsElapsed()) / 1e9;
-        const ProcessFigures after = processFigures(pid);
-        return {(after.processorSeconds - before.processorSeconds) / elapsed,
-                view ? frames.pictures() / elapsed : 0, view ? below.pictures() / elapsed : 0};
-    }
-};
+// Opens the dashboard as a second launch does, on the page of sidebar row `row` (Live Wallpapers unless told); the
+// pointer rests on the sidebar's empty part.
+Shown openGallery(DashboardBench& bench, qint64 pid, int row = 1)
+{
+    const Shown shown = bench.dashboard(pid).window ? bench.waitForDashboard(pid) : bench.open(pid).shown;
+    if (!shown.view)
+        return {};
+    const QString display = bench.display.name();
+    click(display, shown.area.topLeft() + dashboard::rowPoint(row));
+    const QPoint chip = shown.area.topLeft() + QPoint(dashboard::sidebarWidth, 0) + gallery::chipRowPoint();
+    if (!bench.waitFor([&] {
+            return isCloseTo(bench.probe.pixelColor(shown.area.topLeft() + dashboard::rowPoint(row)),
+                             dashboard::selectedRowFill(), 3) &&
+                   (row != 1 || isCloseTo(bench.probe.pixelColor(chip), gallery::selectedChipFill(), 4));
+        }))
+        return {};
+    moveMouse(display, shown.area.topLeft() + QPoint(dashboard::sidebarWidth / 2, 400));
+    return shown;
+}
 
 } // namespace
 
@@ -154,7 +78,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     keepFixturesBesideProgram();
-    Bench bench;
+    DashboardBench bench(screenSize);
     if (!bench.prepare("gallery_bench"))
         return 1;
     FakeBusService screenSaver(bench.bus.connect(), screenSaverName);
@@ -169,7 +93,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     if (!program.start({bench.clip}, DriftpaneProcess::Launch::user) ||
-        waitForFirstPicture(bench.probe, screenSize, 300, clock, timeoutMs) < 0) {
+        waitForFirstPicture(bench.probe, screenSize, 300, clock, DashboardBench::timeoutMs) < 0) {
         std::printf("the program did not start\n%s\n", qPrintable(program.errorOutput()));
         return 1;
     }
@@ -178,36 +102,36 @@ int main(int argc, char** argv)
     Span nowPlaying[2], open[2], closed[2], hovered[2];
     bool ok = true;
     for (int round = 0; round < 2 && ok; ++round) {
-        const Bench::Shown first = bench.openGallery(pid, 0);
+        const Shown first = openGallery(bench, pid, 0);
         letEventsRun(warmUpMs);
-        nowPlaying[round] = bench.measure(pid, first.view, measuredSeconds);
-        const Bench::Shown shown = bench.openGallery(pid);
+        nowPlaying[round] = bench.measure(pid, first.view, measuredSeconds, belowHero);
+        const Shown shown = openGallery(bench, pid);
         if (!shown.view) {
             std::printf("the gallery did not show\n%s\n", qPrintable(program.errorOutput()));
             ok = false;
             break;
         }
         letEventsRun(warmUpMs);
-        open[round] = bench.measure(pid, shown.view, measuredSeconds);
+        open[round] = bench.measure(pid, shown.view, measuredSeconds, belowHero);
         moveMouse(bench.display.name(), shown.area.topLeft() + QPoint(dashboard::sidebarWidth, 0) +
                                             gallery::cardMediaPoint(0));
         letEventsRun(warmUpMs);
-        hovered[round] = bench.measure(pid, shown.view, measuredSeconds);
+        hovered[round] = bench.measure(pid, shown.view, measuredSeconds, belowHero);
         moveMouse(bench.display.name(), shown.area.topLeft() + QPoint(dashboard::sidebarWidth / 2, 400));
         ok = bench.closeDashboard(pid);
         letEventsRun(warmUpMs);
-        closed[round] = bench.measure(pid, 0, measuredSeconds);
+        closed[round] = bench.measure(pid, 0, measuredSeconds, belowHero);
     }
 
     // (c): locked with the page open.
     Span locked;
     if (ok) {
-        const Bench::Shown shown = bench.openGallery(pid);
+        const Shown shown = openGallery(bench, pid);
         ok = shown.view != 0;
         letEventsRun(warmUpMs);
         screenSaver.emitSignal(screenSaverPath, screenSaverName, QStringLiteral("ActiveChanged"), {true});
         letEventsRun(warmUpMs);
-        locked = bench.measure(pid, shown.view, measuredSeconds);
+        locked = bench.measure(pid, shown.view, measuredSeconds, belowHero);
         screenSaver.emitSignal(screenSaverPath, screenSaverName, QStringLiteral("ActiveChanged"), {false});
     }
     program.terminate();
@@ -218,11 +142,11 @@ int main(int argc, char** argv)
     const double addedHover = ((hovered[0].processor - open[0].processor) + (hovered[1].processor - open[1].processor)) / 2;
     std::printf("\n                                      program CPU-s/s    dashboard frames/s   frames below the hero/s\n");
     std::printf("(a) gallery open, hero preview       %.4f / %.4f      %5.1f / %5.1f        %.2f / %.2f\n",
-                open[0].processor, open[1].processor, open[0].frames, open[1].frames, open[0].belowHero,
-                open[1].belowHero);
+                open[0].processor, open[1].processor, open[0].frames, open[1].frames, open[0].framesInArea,
+                open[1].framesInArea);
     std::printf("    dashboard closed                 %.4f / %.4f\n", closed[0].processor, closed[1].processor);
     std::printf("    added by the open gallery: %.4f CPU-s/s (target <= %.2f); frames below the hero %s\n", addedOpen,
-                targetOpen, open[0].belowHero == 0 && open[1].belowHero == 0 ? "none" : "SOME");
+                targetOpen, open[0].framesInArea == 0 && open[1].framesInArea == 0 ? "none" : "SOME");
     std::printf("(a') dashboard open on Now Playing %.4f / %.4f      %5.1f / %5.1f\n", nowPlaying[0].processor,
                 nowPlaying[1].processor, nowPlaying[0].frames, nowPlaying[1].frames);
     std::printf("    the gallery's share (a) - (a'): %.4f CPU-s/s\n",

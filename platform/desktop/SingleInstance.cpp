@@ -1,6 +1,7 @@
 #include "platform/desktop/SingleInstance.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusReply>
 
@@ -9,8 +10,8 @@ namespace dp {
 const QString SingleInstance::serviceName = QStringLiteral("org.driftpane.Driftpane");
 const QString SingleInstance::objectPath = QStringLiteral("/org/driftpane/Driftpane");
 
-SingleInstance::SingleInstance(QDBusConnection connection, QObject* parent)
-    : QObject(parent), connection_(std::move(connection))
+SingleInstance::SingleInstance(QDBusConnection connection, QObject* parent, int answerTimeoutMs)
+    : QObject(parent), connection_(std::move(connection)), answerTimeoutMs_(answerTimeoutMs)
 {
 }
 
@@ -36,8 +37,16 @@ SingleInstance::Role SingleInstance::claim(const QStringList& paths)
 
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, serviceName, QStringLiteral("Open"));
     call << paths;
-    const QDBusMessage answer = connection_.call(call, QDBus::Block, 5000);
-    return answer.type() == QDBusMessage::ReplyMessage ? Role::handedOver : Role::standalone;
+    const QDBusMessage answer = connection_.call(call, QDBus::Block, answerTimeoutMs_);
+    if (answer.type() == QDBusMessage::ReplyMessage)
+        return Role::handedOver;
+    // No answer in time (or the owner left without one): while the name still has its owner, the request waits in
+    // that program's queue, and running a second program beside it would put a second wallpaper on the screen.
+    const bool noAnswer = answer.type() == QDBusMessage::ErrorMessage &&
+                          QDBusError(answer).type() == QDBusError::NoReply;
+    if (noAnswer && connection_.interface()->isServiceRegistered(serviceName).value())
+        return Role::handedOver;
+    return Role::standalone;
 }
 
 void SingleInstance::Open(const QStringList& paths)

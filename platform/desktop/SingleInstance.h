@@ -21,10 +21,15 @@ public:
     static const QString serviceName;
     static const QString objectPath;
 
-    explicit SingleInstance(QDBusConnection connection, QObject* parent = nullptr);
+    static constexpr int defaultAnswerTimeoutMs = 5000;
+
+    // `answerTimeoutMs`: how long a later launch waits for the running program to take its request in.
+    explicit SingleInstance(QDBusConnection connection, QObject* parent = nullptr,
+                            int answerTimeoutMs = defaultAnswerTimeoutMs);
     ~SingleInstance() override;
 
-    // Claims the name, or hands `paths` to the process that owns it.
+    // Claims the name, or hands `paths` to the process that owns it. A running program that is too busy to answer
+    // in time still has the request waiting in its queue and takes it in later: the files count as handed over.
     Role claim(const QStringList& paths);
 
 public slots:
@@ -36,6 +41,7 @@ signals:
 
 private:
     QDBusConnection connection_;
+    const int answerTimeoutMs_;
     bool registered_ = false;
 };
 

@@ -4,7 +4,6 @@
 #include "platform/x11/XcbSupport.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 
 namespace dp {
 
@@ -166,8 +165,6 @@ std::vector<StackedWindow> StackingMonitor::clientStackingOrder(const std::vecto
     const xcb_atom_t desktopTypeAtom = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
     const xcb_atom_t extentsAtom = atom(c, "_NET_FRAME_EXTENTS");
     const auto current = cardinals(c, requestProperty(c, root, atom(c, "_NET_CURRENT_DESKTOP"), 1));
-    const bool knowsDesktop = !current.empty();
-    const quint32 currentDesktop = knowsDesktop ? current.front() : 0;
     std::optional<bool> compositing;
 
     struct Cookies {
@@ -203,10 +200,9 @@ std::vector<StackedWindow> StackingMonitor::clientStackingOrder(const std::vecto
                                    static_cast<int>(extents[1]), static_cast<int>(extents[3]));
         }
         const bool mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        const bool onCurrent = desktop.empty() || desktop.front() == 0xFFFFFFFFu || !knowsDesktop ||
-                               desktop.front() == currentDesktop;
-        const bool hidden = std::find(states.begin(), states.end(), hiddenAtom) != states.end();
-        const bool desktopWindow = std::find(types.begin(), types.end(), desktopTypeAtom) != types.end();
+        const bool onCurrent = onCurrentWorkspace(desktop, current);
+        const bool hidden = contains(states, hiddenAtom);
+        const bool desktopWindow = contains(types, desktopTypeAtom);
         window.drawsDesktop = desktopWindow && attributes && drawsDesktop(window.id, attributes->visual, compositing);
         window.covers = mapped && onCurrent && !hidden && (!desktopWindow || window.drawsDesktop);
         stack.push_back(window);
@@ -247,7 +243,7 @@ std::vector<StackedWindow> StackingMonitor::treeStackingOrder() const
         if (geometry)
             window.rect = QRect(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
                                 geometry->height + 2 * geometry->border_width);
-        const bool desktopWindow = std::find(types.begin(), types.end(), desktopTypeAtom) != types.end();
+        const bool desktopWindow = contains(types, desktopTypeAtom);
         window.drawsDesktop = desktopWindow && attributes && drawsDesktop(window.id, attributes->visual, compositing);
         window.covers = attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
                         attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT && (!desktopWindow || window.drawsDesktop);

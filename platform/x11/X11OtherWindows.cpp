@@ -3,7 +3,6 @@
 #include "platform/x11/XcbSupport.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 
 namespace dp {
 
@@ -12,12 +11,6 @@ using namespace x11;
 namespace {
 
 constexpr quint32 iconicState = 3;
-constexpr quint32 allWorkspaces = 0xFFFFFFFF;
-
-bool contains(const std::vector<quint32>& values, quint32 value)
-{
-    return std::find(values.begin(), values.end(), value) != values.end();
-}
 
 } // namespace
 
@@ -45,7 +38,7 @@ QList<quint32> X11OtherWindows::iconifyOthers()
         if (!types.empty() && !contains(types, normal))
             continue;
         const std::vector<quint32> on = cardinals(c, requestProperty(c, window, desktop, 1));
-        if (!workspace.empty() && !on.empty() && on.front() != workspace.front() && on.front() != allWorkspaces)
+        if (!onCurrentWorkspace(on, workspace))
             continue;
         if (contains(cardinals(c, requestProperty(c, window, state)), hidden))
             continue;

@@ -1,6 +1,7 @@
 #include "platform/x11/XcbSupport.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstring>
 
 namespace dp::x11 {
@@ -57,6 +58,17 @@ bool compositingManagerRuns(xcb_connection_t* connection)
     const auto answer =
         reply(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
     return answer && answer->owner != XCB_NONE;
+}
+
+bool contains(const std::vector<quint32>& values, quint32 value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+bool onCurrentWorkspace(const std::vector<quint32>& windowDesktop, const std::vector<quint32>& currentDesktop)
+{
+    return windowDesktop.empty() || currentDesktop.empty() || windowDesktop.front() == allWorkspaces ||
+           windowDesktop.front() == currentDesktop.front();
 }
 
 } // namespace dp::x11

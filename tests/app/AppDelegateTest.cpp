@@ -29,12 +29,20 @@ struct Launch {
     int dashboards() const { return services.shellWindows.count(Kind::dashboard); }
     int onboardings() const { return services.shellWindows.count(Kind::onboarding); }
     test::FakeShellWindow* window(ShellWindow* w) { return static_cast<test::FakeShellWindow*>(w); }
-    void launch(bool onboarded)
+    void launch(bool onboarded, const QStringList& files = {})
     {
         if (onboarded)
             defaults().setBool(AppDelegate::onboardingKey, true);
-        delegate.applicationDidFinishLaunching();
+        delegate.applicationDidFinishLaunching(files);
         settle();
+    }
+    // How many times the video at `path` was taken up for loading.
+    int loads(const QString& path) const
+    {
+        int count = 0;
+        for (const auto& asset : services.fixture.media.assets)
+            count += asset->path() == path;
+        return count;
     }
 };
 } // namespace
@@ -129,6 +137,38 @@ TEST(AppDelegate, ALoginLaunchRestoresTheLastWallpaper)
     launch.launch(true);
     EXPECT_TRUE(launch.controller().isActive());
     EXPECT_EQ(launch.dashboards(), 0);
+}
+
+// Files named on the command line play in place of the last wallpaper, which is not loaded first; when none of
+// them is a video, the last wallpaper comes back and the error text stays.
+TEST(AppDelegate, ALaunchThatNamesFilesPlaysThemInsteadOfTheLastWallpaper)
+{
+    const QString error = QStringLiteral("That file isn't a video Driftpane can play. Supported: MP4, MOV, M4V.");
+    struct Case {
+        const char* name;
+        QString named; // below videos/
+        bool asURL;
+        QString plays;
+        QString error;
+    };
+    for (const Case& t : {Case{"the last wallpaper again", "last.mp4", false, "last.mp4", {}},
+                          Case{"the last wallpaper again, as a file URL", "last.mp4", true, "last.mp4", {}},
+                          Case{"another video", "other.mov", false, "other.mov", {}},
+                          Case{"no video", "notes.txt", false, "last.mp4", error}}) {
+        Launch launch;
+        const QString last = launch.file("last.mp4");
+        const QString named = launch.file(t.named);
+        launch.controller().saveSelection(last);
+        launch.launch(true, {t.asURL ? QUrl::fromLocalFile(named).toString() : named});
+        const QString plays = launch.file(t.plays);
+        EXPECT_EQ(launch.controller().currentVideoURL(), plays) << t.name;
+        EXPECT_TRUE(launch.controller().isActive()) << t.name;
+        EXPECT_EQ(launch.loads(plays), 1) << t.name << ": loaded once";
+        if (plays != last) {
+            EXPECT_EQ(launch.loads(last), 0) << t.name << ": the last wallpaper is not loaded first";
+        }
+        EXPECT_EQ(launch.controller().lastError(), t.error) << t.name;
+    }
 }
 
 TEST(AppDelegate, ClosingTheIntroductionCountsAsFinishingItButOpensNothing)

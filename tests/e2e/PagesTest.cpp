@@ -2,6 +2,7 @@
 // dashboard: a click on a Library card plays that video, and a drag of Now Playing's scrubber moves the wallpaper
 // to where it was let go.
 #include "tests/e2e/ShellFixture.h"
+#include "tests/ui/pages/PagesGeometry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,17 +19,7 @@ const QPoint wallpaperPoint(100, 540);
 const QColor red(200, 40, 40);
 const QColor blue(40, 80, 200);
 
-// The pages' columns in the root view: the 850-point page right of the sidebar, its content 30 in from each side.
-constexpr int pageLeft = dashboard::sidebarWidth + 30;
-constexpr int pageRight = dashboard::sidebarWidth + 850 - 30;
-constexpr int pageMiddle = (pageLeft + pageRight) / 2;
-
-// The Library's grid: three columns of (790 − 2 × 16) / 3 points, 16 apart.
-int cardMiddle(int column)
-{
-    constexpr double columnWidth = (790.0 - 32) / 3;
-    return int(pageLeft + column * (columnWidth + 16) + columnWidth / 2);
-}
+using namespace pages;
 
 // A clip of `first` for `halfSeconds`, then of `second` for as long; made once in the fixture folder.
 QString twoHalvesClip(QColor first, QColor second, int halfSeconds)
@@ -85,20 +76,6 @@ protected:
     }
     // Clicks sidebar row `row`; what the page then shows is waited for by the test.
     void openSection(int row) { ASSERT_TRUE(click(bigDisplay.name(), onScreen(dashboard::rowPoint(row)))); }
-    // The page background at row `y` of the root view (its gradient runs the view's height).
-    QColor background(int y) const
-    {
-        const double t = double(y) / (content.height() - 1);
-        return QColor::fromRgbF(0.06 * (1 - t), 0.06 * (1 - t), 0.09 * (1 - t));
-    }
-    // The first row at or below `fromY` in column `x` of the root view that is not page background; -1 if none.
-    int firstRowOffBackground(const QImage& view, int x, int fromY) const
-    {
-        for (int y = fromY; y < view.height(); ++y)
-            if (!isCloseTo(view.pixelColor(x, y), background(y), 3))
-                return y;
-        return -1;
-    }
     // The first row of column `x` of the root view below the header that shows `colour`; -1 if none.
     int rowShowing(const QImage& view, int x, QColor colour) const
     {
@@ -160,17 +137,17 @@ TEST_F(PagesTest, draggingTheScrubberMovesTheWallpaperToWhereItIsLetGo)
     ASSERT_TRUE(waitUntil(
         [&] {
             const QImage view = bigProbe.grab(content);
-            const int heroTop = firstRowOffBackground(view, pageMiddle, 100);
-            const int cardTop = heroTop > 0 ? firstRowOffBackground(view, pageMiddle, heroTop + 262) : -1;
+            const int heroTop = firstRowOffBackground(view, contentMiddle, 100, 3);
+            const int cardTop = heroTop > 0 ? firstRowOffBackground(view, contentMiddle, heroTop + 262, 3) : -1;
             scrubberY = cardTop > 0 ? cardTop + 16 + 7 : -1;
             return scrubberY > 0 && scrubberY < view.height()
-                   && isCloseTo(view.pixelColor(pageLeft + 16 + 1, scrubberY), QColor(255, 255, 255), 40);
+                   && isCloseTo(view.pixelColor(contentLeft + 16 + 1, scrubberY), QColor(255, 255, 255), 40);
         },
         changeTimeoutMs))
         << "no transport card with its scrubber";
 
-    const int x0 = pageLeft + 16;
-    const int width = pageRight - pageLeft - 32;
+    const int x0 = contentLeft + 16;
+    const int width = contentRight - contentLeft - 32;
     ASSERT_TRUE(wallpaperShows(red)) << "the clip reached its second half before the drag";
     ASSERT_TRUE(moveMouse(bigDisplay.name(), onScreen(QPoint(x0 + 1, scrubberY))));
     ASSERT_TRUE(pressButton(bigDisplay.name()));

@@ -1,37 +1,12 @@
 #include "ui/dashboard/SoftShadow.h"
 
+#include "platform/compositor/TextPicture.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace dp {
-
-namespace {
-
-// One pass of a box blur of `radius` over the alpha of a row or column of `count` values `stride` apart.
-void boxBlur(uchar* values, int count, int stride, int radius, std::vector<int>& scratch)
-{
-    if (radius <= 0 || count <= 1)
-        return;
-    scratch.assign(size_t(count), 0);
-    for (int i = 0; i < count; ++i)
-        scratch[size_t(i)] = values[i * stride];
-    const int window = 2 * radius + 1;
-    int sum = 0;
-    for (int i = -radius; i <= radius; ++i)
-        sum += (i >= 0 && i < count) ? scratch[size_t(i)] : 0;
-    for (int i = 0; i < count; ++i) {
-        values[i * stride] = uchar(sum / window);
-        const int leaving = i - radius;
-        const int entering = i + radius + 1;
-        sum -= (leaving >= 0) ? scratch[size_t(leaving)] : 0;
-        sum += (entering < count) ? scratch[size_t(entering)] : 0;
-    }
-}
-
-} // namespace
 
 SoftShadow::SoftShadow(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
@@ -89,7 +64,7 @@ QImage SoftShadow::shadowPicture(QSize size, double cornerRadius, double blur, Q
 {
     if (size.isEmpty())
         return QImage();
-    // The shape's coverage in an 8-bit mask, blurred by three box passes (close to a Gaussian of sigma blur / 2).
+    // The shape's coverage in an 8-bit mask, blurred close to a Gaussian of sigma blur / 2.
     QImage mask(size, QImage::Format_Alpha8);
     mask.fill(0);
     {
@@ -100,15 +75,7 @@ QImage SoftShadow::shadowPicture(QSize size, double cornerRadius, double blur, Q
         shape.addRoundedRect(area, cornerRadius, cornerRadius);
         painter.fillPath(shape, Qt::black);
     }
-    const double sigma = blur / 2;
-    const int boxRadius = int(std::lround(std::sqrt(sigma * sigma + 0.25) - 0.5)); // three passes: σ² = r² + r
-    std::vector<int> scratch;
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < mask.height(); ++y)
-            boxBlur(mask.scanLine(y), mask.width(), 1, boxRadius, scratch);
-        for (int x = 0; x < mask.width(); ++x)
-            boxBlur(mask.bits() + x, mask.height(), int(mask.bytesPerLine()), boxRadius, scratch);
-    }
+    blurAlpha(mask, blur / 2);
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     const double alpha = color.alphaF();
     for (int y = 0; y < size.height(); ++y) {

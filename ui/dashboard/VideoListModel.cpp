@@ -27,7 +27,7 @@ QString locationText(const QUrl& url)
 } // namespace
 
 VideoListModel::VideoListModel(QObject* parent)
-    : QAbstractListModel(parent), now_(Date::fromDateTime(QDateTime::currentDateTimeUtc())), dates_(&DateFormats::shared())
+    : QAbstractListModel(parent), now_(Date::fromDateTime(QDateTime::currentDateTimeUtc()))
 {
 }
 
@@ -70,13 +70,6 @@ void VideoListModel::setKind(Kind kind)
 void VideoListModel::setNow(Date now)
 {
     now_ = now;
-    if (!rows_.isEmpty())
-        emit dataChanged(index(0), index(int(rows_.size()) - 1), {SubtitleRole});
-}
-
-void VideoListModel::setDateFormats(const DateFormats* formats)
-{
-    dates_ = formats ? formats : &DateFormats::shared();
     if (!rows_.isEmpty())
         emit dataChanged(index(0), index(int(rows_.size()) - 1), {SubtitleRole});
 }
@@ -221,8 +214,8 @@ QVariant VideoListModel::data(const QModelIndex& index, int role) const
     case IsPresetRole: return item->presetFilename.has_value();
     case IsCurrentRole: return isCurrent(*item);
     case SubtitleRole:
-        return kind_ == Kind::Recents ? recentRowSubtitle(*item, isCurrent(*item), now_, *dates_)
-                                      : cardSubtitle(*item, isCurrent(*item), now_, *dates_);
+        return kind_ == Kind::Recents ? recentRowSubtitle(*item, isCurrent(*item), now_, DateFormats::shared())
+                                      : cardSubtitle(*item, isCurrent(*item), now_, DateFormats::shared());
     default: return {};
     }
 }

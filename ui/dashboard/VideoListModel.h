@@ -13,8 +13,6 @@
 
 namespace dp {
 
-class DateFormats;
-
 // One of the library's lists as the pages show it: the user's own files (newest added first), the recents (last
 // played first, at most 20) or the favourites (newest added first). A change of the library moves, inserts,
 // removes or updates just the rows it touches; the current video's rows follow the controller. Its relative
@@ -56,9 +54,8 @@ public:
     int count() const { return int(rows_.size()); }
     const QStringList& availableUrls() const { return availableUrls_; }
 
-    // The moment relative dates are said from, and the formats that say them (the process's locale unless set).
+    // The moment relative dates are said from (in the process's locale).
     void setNow(Date now);
-    void setDateFormats(const DateFormats* formats);
 
     const QList<VideoItem>& rows() const { return rows_; }
 
@@ -105,7 +102,6 @@ private:
     QStringList availableUrls_;
     QString currentUrl_;
     Date now_;
-    const DateFormats* dates_;
     QMetaObject::Connection libraryConnection_;
     QMetaObject::Connection controllerConnection_;
 };

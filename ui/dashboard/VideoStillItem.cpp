@@ -79,7 +79,7 @@ void VideoStillItem::request()
         requests_ = &provider->requests();
     }
     auto request = std::make_shared<StillRequest>();
-    request->url = VideoStills::videoUrl(url_);
+    request->url = videoFileUrl(url_);
     const bool made = !requests_->thumbnails().isCached(request->url);
     const quint64 generation = generation_;
     QPointer<VideoStillItem> self(this);

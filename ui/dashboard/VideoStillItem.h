@@ -15,8 +15,8 @@ class StillRequests;
 struct StillRequest;
 
 // A video's still, drawn in the item's rectangle: made at `pixelSize` (cut to fit, corners rounded to `radius`
-// pixels) by the thumbnail maker, off the interface thread, through the StillRequests of the engine's
-// "videostill" provider. A change of `url` clears the still at once; a change of size or radius keeps it until the
+// pixels) by the thumbnail maker, off the interface thread, through the StillRequests the engine holds
+// (VideoStillProvider). A change of `url` clears the still at once; a change of size or radius keeps it until the
 // new one is there. A still that comes for an earlier request (the view moved on) is dropped. The picture's
 // texture belongs to the item's own scene graph node, so nothing of it stays behind when the item goes.
 class VideoStillItem : public QQuickItem {

@@ -2,20 +2,15 @@
 
 #include <QImage>
 #include <QObject>
-#include <QPointer>
-#include <QQuickAsyncImageProvider>
+#include <QQuickImageProvider>
 #include <QSize>
 #include <QString>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 #include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace dp {
 
@@ -26,7 +21,8 @@ class VideoThumbnails;
 // the still as it is.
 QImage shapedStill(const QImage& still, QSize size, double radius);
 
-// One still asked for by a view, handed between the pixmap reader's thread and the main thread.
+// One still asked for by a view, on the main thread; the thumbnail maker's work on the worker pool reads
+// `cancelled`.
 struct StillRequest {
     QUrl url;
     std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
@@ -59,11 +55,10 @@ private:
     std::vector<std::shared_ptr<StillRequest>> running_;
 };
 
-// The image provider "videostill": image://videostill/<radius>/<the video's path, base64url> gives the video's
-// still shaped to the Image's sourceSize with that corner radius (see VideoStills.source). The thumbnails are
-// made by the thumbnail maker (its cache of 120, at most 640 pixels, made on the worker pool); a request the view
-// no longer wants (it went, or its source changed) is called off and its still, should it come, is dropped.
-class VideoStillProvider final : public QQuickAsyncImageProvider {
+// The stills' queue as the QML engine holds it: added to the engine under `name`, where each VideoStill finds
+// it. The thumbnails are made by the thumbnail maker (its cache of 120, at most 640 pixels, made on the worker
+// pool). It serves no images of its own.
+class VideoStillProvider final : public QQuickImageProvider {
 public:
     static constexpr QLatin1StringView name{"videostill"};
     static constexpr double thumbnailSize = 640;
@@ -72,37 +67,16 @@ public:
     explicit VideoStillProvider(VideoThumbnails& thumbnails, int maxRunning = defaultMaxRunning());
     ~VideoStillProvider() override;
 
-    QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
-
     StillRequests& requests() const { return *requests_; }
 
     static int defaultMaxRunning();
-    // The id of a video's still with its corners rounded to `radius` pixels.
-    static QString stillId(const QString& videoPath, double radius);
 
 private:
     // Lives on the main thread; deleted there.
     StillRequests* requests_;
 };
 
-// The stills as QML sees them: VideoStills.source(path, radius) for an Image's source, and whether a still is
-// ready at once (so a view shows it without fading it in).
-class VideoStills : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-public:
-    explicit VideoStills(VideoThumbnails* thumbnails = nullptr, QObject* parent = nullptr);
-    static VideoStills* create(QQmlEngine* qml, QJSEngine* js);
-
-    Q_INVOKABLE QString source(const QString& videoPath, double radius) const;
-    Q_INVOKABLE bool isCached(const QString& videoPath) const;
-
-    // The file URL of a video given as a path (or already as a file URL).
-    static QUrl videoUrl(const QString& videoPath);
-
-private:
-    QPointer<VideoThumbnails> thumbnails_;
-};
+// The file URL of a video given as a path (or already as a file URL).
+QUrl videoFileUrl(const QString& videoPath);
 
 } // namespace dp

@@ -12,17 +12,29 @@ ComboBox {
     property int selectedIndex: -1
     signal chosen(int index)
 
+    // The width of the widest option's text (the style's WidestText policy measures only an editable field's).
+    readonly property real widestOption: {
+        let widest = 0
+        for (let i = 0; i < options.length; ++i)
+            widest = Math.max(widest, optionMetrics.advanceWidth(options[i]))
+        return Math.ceil(widest)
+    }
+
     model: options
     currentIndex: selectedIndex
-    // As wide as its widest option, so that the menu's width does not change with the choice.
-    implicitContentWidthPolicy: ComboBox.WidestText
-    implicitWidth: Math.max(120, implicitContentWidth + leftPadding + rightPadding)
+    // As wide as its widest option, so that the button's width does not change with the choice.
+    implicitWidth: Math.max(120, widestOption + leftPadding + rightPadding)
     implicitHeight: 24
     leftPadding: 9
     rightPadding: 26
     font.family: Theme.fontFamily
     font.pixelSize: SettingsLook.body
     focusPolicy: Qt.TabFocus
+
+    FontMetrics {
+        id: optionMetrics
+        font: control.font
+    }
 
     onActivated: (index) => {
         control.chosen(index)
@@ -83,7 +95,8 @@ ComboBox {
     // does not fit there.
     popup: Popup {
         y: control.height + 2
-        width: control.width
+        // At least as wide as the button, and wide enough for the widest option beside the checkmark's column.
+        width: Math.max(control.width, control.widestOption + 24 + 8 + leftPadding + rightPadding)
         implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
         padding: 4
         margins: 8

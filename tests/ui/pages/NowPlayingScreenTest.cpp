@@ -6,6 +6,7 @@
 #include "tests/support/XDragSource.h"
 #include "tests/support/XInput.h"
 #include "tests/ui/pages/PagesFixture.h"
+#include "tests/ui/pages/PagesGeometry.h"
 #include "ui/controls/OpenPanel.h"
 
 #include <QUrl>
@@ -13,13 +14,13 @@
 
 using namespace dp;
 using namespace dp::test;
+using namespace dp::test::pages;
 
 namespace {
 
-// The page's content column runs from 30 in on the left to 30 in on the right of the 850-point page.
-constexpr int left = PagesFixture::sidebarWidth + 30;
-constexpr int right = PagesFixture::sidebarWidth + 850 - 30;
-constexpr int middle = (left + right) / 2;
+constexpr int left = pages::contentLeft;
+constexpr int right = pages::contentRight;
+constexpr int middle = pages::contentMiddle;
 
 const QColor blue(40, 120, 200);
 const QColor green(40, 160, 60);
@@ -42,13 +43,13 @@ struct NowPlaying : ::testing::Test {
     int heroTop()
     {
         const QImage shown = f.scene.grab();
-        return f.firstRowOffBackground(shown, middle, 100);
+        return firstRowOffBackground(shown, middle, 100);
     }
     // Whether the row at `y` across the column shows the card surface of the cards below the hero.
     bool cardBelowHero(int heroTop)
     {
         const QImage shown = f.scene.grab();
-        return f.firstRowOffBackground(shown, middle, heroTop + 262) != -1;
+        return firstRowOffBackground(shown, middle, heroTop + 262) != -1;
     }
 };
 
@@ -194,7 +195,7 @@ struct Transport : NowPlaying {
         ASSERT_TRUE(f.scene.waitForColour(QPoint(middle, heroTop() + 40), blue, 6)) << "the page is drawn";
         const int top = heroTop();
         const QImage shown = f.scene.grab();
-        cardTop = f.firstRowOffBackground(shown, middle, top + 262);
+        cardTop = firstRowOffBackground(shown, middle, top + 262);
         ASSERT_GT(cardTop, top);
         scrubberY = cardTop + 16 + 7;
     }
@@ -257,7 +258,7 @@ TEST_F(Transport, WithoutADurationOnlyTheControlsShow)
     ASSERT_EQ(f.controller().currentDuration(), 0);
     ASSERT_TRUE(f.scene.waitForColour(QPoint(middle, heroTop() + 40), green, 6));
     const QImage shown = f.scene.grab();
-    const int top = f.firstRowOffBackground(shown, middle, heroTop() + 262);
+    const int top = firstRowOffBackground(shown, middle, heroTop() + 262);
     // No track: the card's surface at the scrubber's row, and the play button (a white circle) at the top.
     EXPECT_TRUE(near(shown.pixelColor(middle, top + 16 + 7), whiteOver(0.035, f.background(top)), 4));
 

@@ -124,16 +124,7 @@ void PagesFixture::settle()
 
 QColor PagesFixture::background(int y) const
 {
-    const double t = double(y) / std::max(1, windowHeight() - 1);
-    return QColor::fromRgbF(0.06 * (1 - t), 0.06 * (1 - t), 0.09 * (1 - t));
-}
-
-int PagesFixture::firstRowOffBackground(const QImage& image, int x, int fromY, int tolerance) const
-{
-    for (int y = fromY; y < image.height(); ++y)
-        if (!isCloseTo(image.pixelColor(x, y), background(y), tolerance))
-            return y;
-    return -1;
+    return pages::background(y, windowHeight());
 }
 
 void PagesFixture::keep(const QString& name)

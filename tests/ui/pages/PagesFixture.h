@@ -8,6 +8,7 @@
 #include "platform/media/FfmpegMediaEngine.h"
 #include "tests/app/AppServicesFixture.h"
 #include "tests/support/VideoClips.h"
+#include "tests/ui/pages/PagesGeometry.h"
 #include "tests/ui/support/QuickScene.h"
 #include "ui/controls/PresetCatalogue.h"
 #include "ui/gallery/GalleryServices.h"
@@ -23,7 +24,7 @@ namespace dp::test {
 // The pages sit right of the 230-point sidebar.
 class PagesFixture {
 public:
-    static constexpr int sidebarWidth = 230;
+    static constexpr int sidebarWidth = dashboard::sidebarWidth;
 
     PagesFixture();
     ~PagesFixture();
@@ -54,9 +55,6 @@ public:
     static QPoint page(int x, int y) { return QPoint(sidebarWidth + x, y); }
     // The page background's colour at window row `y` (its gradient runs the window's height).
     QColor background(int y) const;
-    // The first row at or below `fromY` in column `x` of `image` whose pixel differs from the page background by
-    // more than `tolerance`; -1 when there is none.
-    int firstRowOffBackground(const QImage& image, int x, int fromY, int tolerance = 2) const;
     // Keeps a picture of the window under $DRIFTPANE_SCREENSHOTS/<name>.png, when that is set.
     void keep(const QString& name);
 

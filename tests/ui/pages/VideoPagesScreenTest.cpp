@@ -6,12 +6,14 @@
 #include "tests/support/XDragSource.h"
 #include "tests/support/XInput.h"
 #include "tests/ui/pages/PagesFixture.h"
+#include "tests/ui/pages/PagesGeometry.h"
 
 #include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace dp;
 using namespace dp::test;
+using namespace dp::test::pages;
 
 namespace {
 
@@ -19,16 +21,6 @@ const QColor blue(40, 120, 200);
 const QColor green(40, 160, 60);
 const QColor orange(220, 130, 30);
 
-// The grids of the 850-point page: three columns of (790 − 2 × 16) / 3 points, 16 apart, from 30 in.
-constexpr double columnWidth = (790.0 - 32) / 3;
-double cardLeft(int column)
-{
-    return PagesFixture::sidebarWidth + 30 + column * (columnWidth + 16);
-}
-int cardMiddle(int column)
-{
-    return int(cardLeft(column) + columnWidth / 2);
-}
 constexpr int stillHeight = 142; // 9/16 of the column, rounded
 
 struct VideoPages : ::testing::Test {
@@ -42,7 +34,7 @@ struct VideoPages : ::testing::Test {
     // The first row of the first grid row's stills: the first row below the header that is not page background.
     int stillTop()
     {
-        return f.firstRowOffBackground(f.scene.grab(), cardMiddle(0), 90);
+        return firstRowOffBackground(f.scene.grab(), cardMiddle(0), 90);
     }
     // The brightest pixel at the left edge of a card's still, halfway down: its border.
     int borderLightness(const QImage& shown, int column, int top)
@@ -299,7 +291,7 @@ TEST_F(VideoPages, RecentsListTheLatestPlayFirstAndClearEmptiesThem)
 
     // Rows 56.5 high, 4 apart; each still 72 wide from 10 in.
     const int stillX = PagesFixture::page(30 + 10 + 36, 0).x();
-    const int first = f.firstRowOffBackground(f.scene.grab(), stillX, 90);
+    const int first = firstRowOffBackground(f.scene.grab(), stillX, 90);
     ASSERT_GT(first, 90);
     EXPECT_TRUE(f.scene.waitForColour(QPoint(stillX, first + 20), green, 10)) << "the latest first";
     EXPECT_TRUE(f.scene.waitForColour(QPoint(stillX, first + 20 + 56 + 4), blue, 10));

@@ -1,5 +1,5 @@
-// The Playback tab by real clicks: pickers over stored values they have no option for, the volume row while
-// muted, and the whole minutes of "Change every".
+// The Playback tab by real clicks: pickers over stored values they have no option for, a menu with an option wider
+// than its button, the volume row while muted, and the whole minutes of "Change every".
 #include "tests/ui/settings/screen/SettingsPage.h"
 
 #include <cmath>
@@ -102,4 +102,15 @@ TEST_F(PlaybackTab, ChangeEveryMovesInWholeMinutesFromOneTo180)
     EXPECT_GT(minutes, 50);
     EXPECT_LT(minutes, 70);
     EXPECT_EQ(minutes, std::round(minutes));
+}
+
+TEST_F(PlaybackTab, TheFitMenuShowsEveryOptionWhole)
+{
+    scene->click(QPoint(700, fitRow));
+    scene->waitUntilStill();
+    const QStringList fits{"Fill Screen", "Fit to Screen", "Stretch"};
+    for (int option = 0; option < fits.size(); ++option) {
+        const int y = settingsLayout::pickerOption(fitRow, option).y();
+        EXPECT_TRUE(showsText(scene->grab(QRect(676, y - 9, 96, 18)), fits[option], 13)) << option;
+    }
 }
