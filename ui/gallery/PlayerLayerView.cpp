@@ -4,7 +4,6 @@
 #include "ui/controls/FrameSharing.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGRectangleNode>
@@ -83,6 +82,7 @@ public:
     std::shared_ptr<const media::VideoFrame> shown;
     QSize size;
     qreal radius = 0;
+    QImage mask;
 };
 
 } // namespace
@@ -234,28 +234,29 @@ QSGNode* PlayerLayerView::updateRoundedNode(QSGNode* oldNode, QSize pixels, bool
     const std::shared_ptr<const media::VideoFrame> frame = showsFrame ? frame_ : nullptr;
     if (!node->texture || frame != node->shown || pixels != node->size || radius_ != node->radius) {
         const qreal ratio = window()->effectiveDevicePixelRatio();
+        if (node->mask.size() != pixels || radius_ != node->radius) {
+            // The rounded rectangle's coverage, made once per size: each frame is cut to it in one blend.
+            node->mask = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            node->mask.fill(Qt::transparent);
+            QPainter mask(&node->mask);
+            mask.setRenderHint(QPainter::Antialiasing);
+            mask.setPen(Qt::NoPen);
+            mask.setBrush(Qt::black);
+            mask.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(pixels)), radius_ * ratio, radius_ * ratio);
+        }
         QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
+        picture.fill(Qt::black);
         QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        QPainterPath rounded;
-        rounded.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(pixels)), radius_ * ratio, radius_ * ratio);
-        painter.fillPath(rounded, Qt::black);
         if (frame) {
             const media::FramePlan plan =
                 media::planFrame(frame->image.size(), QTransform(), pixels, media::VideoGravity(gravity_));
-            // The frame's crop laid onto its placement, as a brush filling the rounded rectangle.
-            QBrush brush(frame->image);
-            const QRectF crop(plan.sourceCrop);
-            const QRectF place(plan.placement);
-            brush.setTransform(QTransform::fromTranslate(-crop.x(), -crop.y()) *
-                               QTransform::fromScale(place.width() / crop.width(), place.height() / crop.height()) *
-                               QTransform::fromTranslate(place.x(), place.y()));
-            QPainterPath shown;
-            shown.addRect(place);
-            painter.fillPath(rounded.intersected(shown), brush);
+            // The frame's crop laid onto its placement: copied as it is when it was made for this size.
+            if (plan.sourceCrop.size() != plan.placement.size())
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(plan.placement), frame->image, QRectF(plan.sourceCrop));
         }
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(0, 0, node->mask);
         painter.end();
         std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(picture));
         node->image->setTexture(texture.get());

@@ -64,6 +64,8 @@ Item {
                 anchors.fill: parent
                 radius: 12
                 color: Theme.white(0.04)
+                // Left undrawn under a preview that covers it.
+                visible: !card.showsPreview || cardPreview.opacity < 1
             }
             CardThumbnail {
                 anchors.fill: parent
@@ -73,6 +75,7 @@ Item {
                 radius: 12
             }
             PlayerLayerView {
+                id: cardPreview
                 anchors.fill: parent
                 visible: card.showsPreview
                 radius: 12

@@ -90,6 +90,7 @@ TEST_F(PlayerLayerViewTest, TheVideoFillsTheViewOverBlackCroppedToItsBounds)
         QSizeF size;
         PlayerLayerView::Gravity gravity;
         std::vector<Probe> probes;
+        qreal radius = 0;
     } cases[] = {
         // The red quarter stays at the top left: the picture is neither turned nor mirrored, and covers the view.
         {"quadrants, wide", ClipSpec::Picture::quadrants, QSizeF(400, 100), PlayerLayerView::Gravity::ResizeAspectFill,
@@ -108,12 +109,23 @@ TEST_F(PlayerLayerViewTest, TheVideoFillsTheViewOverBlackCroppedToItsBounds)
         {"quadrants, wide, fitted", ClipSpec::Picture::quadrants, QSizeF(400, 100),
          PlayerLayerView::Gravity::ResizeAspect,
          {{{100, 50}, kBlack}, {{300, 50}, kBlack}, {{120, 6}, kRed}, {{280, 94}, kBlue}}},
+        // With rounded corners: the picture and the black are cut to them.
+        {"quadrants, wide, rounded", ClipSpec::Picture::quadrants, QSizeF(400, 100),
+         PlayerLayerView::Gravity::ResizeAspectFill,
+         {{{1, 1}, kWindowColour}, {{6, 6}, kRed}, {{190, 40}, kRed}, {{210, 60}, kBlue}, {{394, 94}, kBlue},
+          {{399, 99}, kWindowColour}},
+         12},
+        {"quadrants, wide, fitted, rounded", ClipSpec::Picture::quadrants, QSizeF(400, 100),
+         PlayerLayerView::Gravity::ResizeAspect,
+         {{{1, 1}, kWindowColour}, {{6, 50}, kBlack}, {{100, 50}, kBlack}, {{120, 6}, kRed}, {{398, 99}, kWindowColour}},
+         12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto preview = makePreview(clip(c.picture));
         view->setSize(c.size);
         view->setGravity(c.gravity);
+        view->setRadius(c.radius);
         view->setPlayer(preview.get());
         std::vector<Probe> probes = c.probes;
         // Nothing is drawn outside the view.
