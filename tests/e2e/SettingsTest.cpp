@@ -149,8 +149,16 @@ TEST_F(SettingsTest, resetAllSettingsAsksFirstCancelKeepsTheSettingsResetPutsThe
     ASSERT_TRUE(waitForWarning(*program, true));
     press(QStringLiteral("Return"));
     ASSERT_TRUE(waitForWarning(*program, false));
-    EXPECT_TRUE(waitUntil([&] { return home.readDefaults().value("scheduleEnabled") == QJsonValue(false); },
-                          changeTimeoutMs));
+    // The file is rewritten after each setting that changes: the reset is over once the last of them is in.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QJsonObject stored = home.readDefaults();
+            return stored.value("scheduleEnabled") == QJsonValue(false) &&
+                   stored.value("idleDim") == QJsonValue(false) &&
+                   stored.value("wallpaperOpacity") == QJsonValue(1.0) && stored.value("fpsLimit") == QJsonValue(0.0) &&
+                   stored.value("restoreOnLaunch") == QJsonValue(true);
+        },
+        changeTimeoutMs));
     const QJsonObject after = home.readDefaults();
     EXPECT_EQ(after.value("idleDim"), QJsonValue(false));
     EXPECT_EQ(after.value("wallpaperOpacity"), QJsonValue(1.0));
