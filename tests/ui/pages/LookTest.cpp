@@ -49,20 +49,18 @@ TEST(Look, EveryPage)
     f.services.router().setSection(SidebarSection::library);
     pause(1500);
     f.keep("library");
-    f.scene.moveMouse(PagesFixture::page(140, 160));
-    pause(600);
-    f.keep("library-hover");
-    f.scene.click(PagesFixture::page(140, 160), 3);
-    pause(400);
-    f.keep("library-menu");
-    typeKeys(f.scene.display(), "Escape");
-    f.scene.moveMouse(PagesFixture::page(660, 160));
-    pause(600);
-    f.keep("library-hover-missing");
-    f.scene.click(PagesFixture::page(660, 160), 3);
-    pause(400);
-    f.keep("library-menu-missing");
-    typeKeys(f.scene.display(), "Escape");
+    // A card hovered, then its context menu.
+    const auto hoverAndOpenMenu = [&](QPoint card, const QString& name) {
+        f.scene.moveMouse(card);
+        pause(600);
+        f.keep("library-hover" + name);
+        f.scene.click(card, 3);
+        pause(400);
+        f.keep("library-menu" + name);
+        typeKeys(f.scene.display(), "Escape");
+    };
+    hoverAndOpenMenu(PagesFixture::page(140, 160), QString());
+    hoverAndOpenMenu(PagesFixture::page(660, 160), QStringLiteral("-missing"));
     f.scene.moveMouse(QPoint(100, 650));
 
     f.services.router().setSection(SidebarSection::recents);
