@@ -254,6 +254,24 @@ TEST(ControllerPlayback, RenderersStillFadingOutGoWithTheController)
     EXPECT_TRUE(h.players().empty());
 }
 
+TEST(ControllerPlayback, ATurnOffFadeDissolvesTheStageAndClosesTheRendererWhenItEnds)
+{
+    ControllerHarness h;
+    h.playAndSettle(h.file("a.mp4"));
+    h.revealAll();
+    h.animations.advance(1); // the stage's own fade in is over
+    std::weak_ptr<WallpaperRenderer> renderer = h.controller->renderers().at(1);
+    auto* window = h.windows.windows.front();
+    h.controller->turnOff(true, 0.45);
+    h.animations.advance(0.3);
+    ASSERT_FALSE(renderer.expired()) << "kept while it fades";
+    EXPECT_FALSE(window->isClosed());
+    EXPECT_GT(renderer.lock()->stage->presentationOpacity(), 0.1);
+    EXPECT_LT(renderer.lock()->stage->presentationOpacity(), 0.9);
+    h.animations.advance(0.15);
+    EXPECT_TRUE(renderer.expired()) << "closed and let go when its fade has ended";
+}
+
 TEST(ControllerPlayback, TurningOffWhileIdleStillRestoresPicturesAndForgetsTheSelection)
 {
     ControllerHarness h;
