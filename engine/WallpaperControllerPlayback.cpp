@@ -119,16 +119,20 @@ void WallpaperController::turnOff(bool clearSelection, double fade)
             retire(renderer, fade);
     currentAsset_.reset();
 
-    assignState(currentVideoURL_, QString(), &WallpaperController::currentVideoURLChanged);
-    assignState(currentVideoName_, QStringLiteral("No Wallpaper"), &WallpaperController::currentVideoNameChanged);
-    assignState(currentTime_, 0.0, &WallpaperController::currentTimeChanged);
-    assignState(currentDuration_, 0.0, &WallpaperController::currentDurationChanged);
-    assignState(videoResolution_, QString(), &WallpaperController::videoResolutionChanged);
-    assignState(videoFrameRate_, 0.0, &WallpaperController::videoFrameRateChanged);
-    assignState(isActive_, false, &WallpaperController::isActiveChanged);
-    assignState(isLoading_, false, &WallpaperController::isLoadingChanged);
-    setPlaylistState({}, false);
-    setPauseReasons({});
+    // Published as one change: with a load under way, an observer would otherwise see it loading but not active.
+    std::vector<StateSignal> untold;
+    stageState(currentVideoURL_, QString(), &WallpaperController::currentVideoURLChanged, untold);
+    stageState(currentVideoName_, QStringLiteral("No Wallpaper"), &WallpaperController::currentVideoNameChanged, untold);
+    stageState(currentTime_, 0.0, &WallpaperController::currentTimeChanged, untold);
+    stageState(currentDuration_, 0.0, &WallpaperController::currentDurationChanged, untold);
+    stageState(videoResolution_, QString(), &WallpaperController::videoResolutionChanged, untold);
+    stageState(videoFrameRate_, 0.0, &WallpaperController::videoFrameRateChanged, untold);
+    stageState(isActive_, false, &WallpaperController::isActiveChanged, untold);
+    stageState(isLoading_, false, &WallpaperController::isLoadingChanged, untold);
+    stageState(isPlaylistMode_, false, &WallpaperController::isPlaylistModeChanged, untold);
+    stageState(playlist_, QStringList(), &WallpaperController::playlistChanged, untold);
+    stageState(pauseReasons_, PauseReasons(), &WallpaperController::pauseReasonsChanged, untold);
+    tell(untold);
 
     updateIdleTimer();
     updateClockTimer();

@@ -158,6 +158,51 @@ TEST(ControllerPlayback, RunningAndStatusTextAreToldOnlyWhenTheyChange)
     EXPECT_EQ(running.size(), 2u);
 }
 
+TEST(ControllerPlayback, TheStatusLinePassesOnlyThroughStatesThatWere)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ControllerHarness&)> before;
+        std::function<void(ControllerHarness&)> change;
+        QStringList seen;
+    };
+    const Case cases[] = {
+        {"firstLoad", [](ControllerHarness&) {},
+         [](ControllerHarness& h) {
+             h.controller->playSingle(h.file("a.mp4"));
+             h.settle();
+         },
+         {"No wallpaper active", "Loading…", "Playing"}},
+        {"turnedOffDuringALaterLoad",
+         [](ControllerHarness& h) {
+             h.playAndSettle(h.file("a.mp4"));
+             h.controller->playSingle(h.file("b.mp4"));
+         },
+         [](ControllerHarness& h) { h.controller->turnOff(true, 0); }, {"Playing", "No wallpaper active"}},
+    };
+    for (const Case& t : cases) {
+        ControllerHarness h;
+        auto& c = *h.controller;
+        t.before(h);
+        // What every observer of the state reads when it is told, each new reading noted.
+        QStringList seen{c.statusText()};
+        const auto look = [&] {
+            if (seen.last() != c.statusText())
+                seen << c.statusText();
+        };
+        for (auto signal : {&WallpaperController::isActiveChanged, &WallpaperController::pauseReasonsChanged,
+                            &WallpaperController::currentVideoNameChanged, &WallpaperController::currentVideoURLChanged,
+                            &WallpaperController::currentDurationChanged, &WallpaperController::videoResolutionChanged,
+                            &WallpaperController::videoFrameRateChanged, &WallpaperController::isLoadingChanged,
+                            &WallpaperController::currentTimeChanged, &WallpaperController::playlistChanged,
+                            &WallpaperController::isPlaylistModeChanged, &WallpaperController::isRunningChanged,
+                            &WallpaperController::statusTextChanged})
+            QObject::connect(&c, signal, look);
+        t.change(h);
+        EXPECT_EQ(seen, t.seen) << t.name;
+    }
+}
+
 TEST(ControllerPlayback, ResumingAFinishedVideoSeeksEveryDisplayToTheStart)
 {
     ControllerHarness h([](ControllerHarness& h) {
