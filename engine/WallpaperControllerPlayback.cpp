@@ -258,8 +258,11 @@ std::optional<QString> WallpaperController::restoreSelection()
     const QJsonValue bookmarkValue = object.value(QStringLiteral("bookmark"));
     const auto presetFilename = json::toString(presetValue);
     const auto bookmark = json::toBytes(bookmarkValue);
-    if ((!presetValue.isUndefined() && !presetFilename) || (!bookmarkValue.isUndefined() && !bookmark))
-        return std::nullopt; // a field of the wrong type: the record doesn't decode
+    // A field that is null is one without value, as a missing one; a field of another type makes the record
+    // undecodable.
+    const auto present = [](const QJsonValue& value) { return !value.isUndefined() && !value.isNull(); };
+    if ((present(presetValue) && !presetFilename) || (present(bookmarkValue) && !bookmark))
+        return std::nullopt;
     if (presetFilename) {
         const auto preset = environment_.presets.presetForFilename(*presetFilename);
         return preset ? preset->url(foundation_.locations) : std::nullopt;

@@ -1,5 +1,7 @@
 #include "tests/engine/ControllerHarness.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -359,6 +361,44 @@ TEST(ControllerPlayback, SelectionRoundTrips)
     EXPECT_EQ(c.restoreSelection(), std::nullopt);
     c.resume();
     EXPECT_FALSE(c.isLoading()) << "nothing to resume";
+}
+
+TEST(ControllerPlayback, AStoredFieldThatIsNullIsAFieldWithoutValue)
+{
+    enum class Gives { userFile, preset, nothing };
+    struct Case {
+        const char* name;
+        const char* json; // BOOKMARK and PRESET stand for the user file's bookmark and the preset's file name
+        Gives gives;
+    };
+    const Case cases[] = {
+        {"presetOnly", R"({"presetFilename":"PRESET"})", Gives::preset},
+        {"bookmarkOnly", R"({"bookmark":"BOOKMARK"})", Gives::userFile},
+        {"presetBesideBookmark", R"({"presetFilename":"PRESET","bookmark":"BOOKMARK"})", Gives::preset},
+        {"nullPresetBesideBookmark", R"({"presetFilename":null,"bookmark":"BOOKMARK"})", Gives::userFile},
+        {"nullBookmarkBesidePreset", R"({"presetFilename":"PRESET","bookmark":null})", Gives::preset},
+        {"bothNull", R"({"presetFilename":null,"bookmark":null})", Gives::nothing},
+        {"presetOfAnotherType", R"({"presetFilename":3,"bookmark":"BOOKMARK"})", Gives::nothing},
+        {"bookmarkOfAnotherType", R"({"presetFilename":"PRESET","bookmark":[]})", Gives::nothing},
+    };
+    for (const Case& t : cases) {
+        ControllerHarness h;
+        auto& c = *h.controller;
+        const QString user = h.file("Beach.mov");
+        const QString preset = presetPath(h, racing);
+        c.saveSelection(user);
+        const QByteArray saved = *h.fakes.defaults.dataValue("driftpane_current_selection_v3");
+        const QByteArray bookmark = QJsonDocument::fromJson(saved).object().value("bookmark").toString().toUtf8();
+        ASSERT_FALSE(bookmark.isEmpty()) << saved.constData();
+
+        QByteArray json(t.json);
+        json.replace("BOOKMARK", bookmark).replace("PRESET", racing.toUtf8());
+        h.fakes.defaults.setData("driftpane_current_selection_v3", json);
+        const std::optional<QString> expected = t.gives == Gives::userFile ? std::optional(user)
+                                                : t.gives == Gives::preset  ? std::optional(preset)
+                                                                            : std::nullopt;
+        EXPECT_EQ(c.restoreSelection(), expected) << t.name;
+    }
 }
 
 TEST(ControllerPlayback, PresetsAreRecognisedOnlyInsideTheBundle)
