@@ -68,6 +68,12 @@ void WallpaperController::refreshDerivedState()
     }
 }
 
+void WallpaperController::tell(const std::vector<StateSignal>& untold)
+{
+    for (const StateSignal notify : untold)
+        emit(this->*notify)();
+}
+
 void WallpaperController::setPauseReasons(PauseReasons reasons)
 {
     assignState(pauseReasons_, reasons, &WallpaperController::pauseReasonsChanged);

@@ -208,6 +208,12 @@ protected:
     // Sets an observable state field, telling observers only when it changed.
     template <typename T>
     bool assignState(T& field, const T& value, void (WallpaperController::*notify)());
+    // For a step that changes several state fields at once: each is set first, its signal kept in `untold` when it
+    // changed, and `tell` then sends them all, so that no observer sees some fields changed and others not yet.
+    using StateSignal = void (WallpaperController::*)();
+    template <typename T>
+    void stageState(T& field, const T& value, StateSignal notify, std::vector<StateSignal>& untold);
+    void tell(const std::vector<StateSignal>& untold);
     void setPauseReasons(PauseReasons reasons);
     void setPlaylistState(QStringList playlist, bool playlistMode);
 

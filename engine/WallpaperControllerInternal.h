@@ -44,4 +44,13 @@ bool WallpaperController::assignState(T& field, const T& value, void (WallpaperC
     return true;
 }
 
+template <typename T>
+void WallpaperController::stageState(T& field, const T& value, StateSignal notify, std::vector<StateSignal>& untold)
+{
+    if (field == value)
+        return;
+    field = value;
+    untold.push_back(notify);
+}
+
 } // namespace dp

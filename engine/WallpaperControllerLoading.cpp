@@ -95,18 +95,22 @@ void WallpaperController::applyLoadedAsset(const QString& url, const QString& na
         return;
 
     logStep("video-loaded");
-    assignState(isLoading_, false, &WallpaperController::isLoadingChanged);
+    // Published as one change: an observer of the end of the first load would otherwise see neither loading nor
+    // active, the status of no wallpaper at all.
+    std::vector<StateSignal> untold;
+    stageState(isLoading_, false, &WallpaperController::isLoadingChanged, untold);
     currentAsset_ = asset;
-    assignState(currentVideoURL_, url, &WallpaperController::currentVideoURLChanged);
-    assignState(currentVideoName_, name, &WallpaperController::currentVideoNameChanged);
-    assignState(currentDuration_, duration, &WallpaperController::currentDurationChanged);
-    assignState(currentTime_, 0.0, &WallpaperController::currentTimeChanged);
+    stageState(currentVideoURL_, url, &WallpaperController::currentVideoURLChanged, untold);
+    stageState(currentVideoName_, name, &WallpaperController::currentVideoNameChanged, untold);
+    stageState(currentDuration_, duration, &WallpaperController::currentDurationChanged, untold);
+    stageState(currentTime_, 0.0, &WallpaperController::currentTimeChanged, untold);
     const QString resolution = width != 0 ? QStringLiteral("%1 × %2").arg(qint64(width)).arg(qint64(height)) : QString();
-    assignState(videoResolution_, resolution, &WallpaperController::videoResolutionChanged);
-    assignState(videoFrameRate_, track.nominalFrameRate, &WallpaperController::videoFrameRateChanged);
-    assignState(isActive_, true, &WallpaperController::isActiveChanged);
+    stageState(videoResolution_, resolution, &WallpaperController::videoResolutionChanged, untold);
+    stageState(videoFrameRate_, track.nominalFrameRate, &WallpaperController::videoFrameRateChanged, untold);
+    stageState(isActive_, true, &WallpaperController::isActiveChanged, untold);
     pauseReasons_ &= ~(PauseReason::user | PauseReason::finished);
-    emit pauseReasonsChanged(); // observers are told even when neither flag was set
+    untold.push_back(&WallpaperController::pauseReasonsChanged); // told even when neither flag was set
+    tell(untold);
     environment_.library.recordPlay(url);
     saveSelection(url);
     evaluateSystemPause();

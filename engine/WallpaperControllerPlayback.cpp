@@ -119,16 +119,20 @@ void WallpaperController::turnOff(bool clearSelection, double fade)
             retire(renderer, fade);
     currentAsset_.reset();
 
-    assignState(currentVideoURL_, QString(), &WallpaperController::currentVideoURLChanged);
-    assignState(currentVideoName_, QStringLiteral("No Wallpaper"), &WallpaperController::currentVideoNameChanged);
-    assignState(currentTime_, 0.0, &WallpaperController::currentTimeChanged);
-    assignState(currentDuration_, 0.0, &WallpaperController::currentDurationChanged);
-    assignState(videoResolution_, QString(), &WallpaperController::videoResolutionChanged);
-    assignState(videoFrameRate_, 0.0, &WallpaperController::videoFrameRateChanged);
-    assignState(isActive_, false, &WallpaperController::isActiveChanged);
-    assignState(isLoading_, false, &WallpaperController::isLoadingChanged);
-    setPlaylistState({}, false);
-    setPauseReasons({});
+    // Published as one change: with a load under way, an observer would otherwise see it loading but not active.
+    std::vector<StateSignal> untold;
+    stageState(currentVideoURL_, QString(), &WallpaperController::currentVideoURLChanged, untold);
+    stageState(currentVideoName_, QStringLiteral("No Wallpaper"), &WallpaperController::currentVideoNameChanged, untold);
+    stageState(currentTime_, 0.0, &WallpaperController::currentTimeChanged, untold);
+    stageState(currentDuration_, 0.0, &WallpaperController::currentDurationChanged, untold);
+    stageState(videoResolution_, QString(), &WallpaperController::videoResolutionChanged, untold);
+    stageState(videoFrameRate_, 0.0, &WallpaperController::videoFrameRateChanged, untold);
+    stageState(isActive_, false, &WallpaperController::isActiveChanged, untold);
+    stageState(isLoading_, false, &WallpaperController::isLoadingChanged, untold);
+    stageState(isPlaylistMode_, false, &WallpaperController::isPlaylistModeChanged, untold);
+    stageState(playlist_, QStringList(), &WallpaperController::playlistChanged, untold);
+    stageState(pauseReasons_, PauseReasons(), &WallpaperController::pauseReasonsChanged, untold);
+    tell(untold);
 
     updateIdleTimer();
     updateClockTimer();
@@ -254,8 +258,11 @@ std::optional<QString> WallpaperController::restoreSelection()
     const QJsonValue bookmarkValue = object.value(QStringLiteral("bookmark"));
     const auto presetFilename = json::toString(presetValue);
     const auto bookmark = json::toBytes(bookmarkValue);
-    if ((!presetValue.isUndefined() && !presetFilename) || (!bookmarkValue.isUndefined() && !bookmark))
-        return std::nullopt; // a field of the wrong type: the record doesn't decode
+    // A field that is null is one without value, as a missing one; a field of another type makes the record
+    // undecodable.
+    const auto present = [](const QJsonValue& value) { return !value.isUndefined() && !value.isNull(); };
+    if ((present(presetValue) && !presetFilename) || (present(bookmarkValue) && !bookmark))
+        return std::nullopt;
     if (presetFilename) {
         const auto preset = environment_.presets.presetForFilename(*presetFilename);
         return preset ? preset->url(foundation_.locations) : std::nullopt;

@@ -16,7 +16,7 @@ constexpr double kFilterAhead = 0.2;
 AudioPlayback::AudioPlayback(std::unique_ptr<AudioOutput> output, AudioOutputFactory reopen,
                              const PlaybackClock& clock, std::function<AudioClockState()> state)
     : output_(std::move(output)), reopen_(std::move(reopen)), clock_(clock), state_(std::move(state)),
-      thread_([this] { run(); })
+      nextReopen_(output_ ? 0 : clock.now() + reopenInterval), thread_([this] { run(); })
 {
 }
 

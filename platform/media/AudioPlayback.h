@@ -24,7 +24,8 @@ struct AudioClockState {
 class AudioPlayback {
 public:
     // Plays through `output`. An output that stops taking sound (its server went away) is dropped, and
-    // `reopen` is asked for a new one at most once a second of `clock` while there is sound to play.
+    // `reopen` is asked for a new one at most once a second of `clock` while there is sound to play. A null
+    // `output` is one that could not be opened just now (no server yet): it is asked for again a second later.
     AudioPlayback(std::unique_ptr<AudioOutput> output, AudioOutputFactory reopen, const PlaybackClock& clock,
                   std::function<AudioClockState()> state);
     ~AudioPlayback();

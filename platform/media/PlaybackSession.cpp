@@ -342,7 +342,9 @@ void PlaybackSession::soundSettingsChanged(bool wanted)
         sound = AudioPipeline::open(*input, *input->audioStream());
     if (sound && !playback) {
         auto output = audioOutputs ? audioOutputs() : nullptr;
-        if (output) {
+        // Made without an output too: with no server yet (one that starts late at login) the sound waits for one,
+        // asked for again as after a lost one.
+        if (audioOutputs) {
             auto followed = [control = control, clock = clock] {
                 std::lock_guard lock(control->mutex);
                 AudioClockState state;
@@ -355,7 +357,7 @@ void PlaybackSession::soundSettingsChanged(bool wanted)
             playback = std::make_unique<AudioPlayback>(std::move(output), audioOutputs, *clock, std::move(followed));
         }
     }
-    if (!sound || !playback) { // no decoder or no sound device: the video plays on without sound
+    if (!sound || !playback) { // no decoder or no way to a sound device: the video plays on without sound
         soundUnavailable = true;
         sound.reset();
         return;

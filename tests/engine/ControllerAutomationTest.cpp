@@ -124,9 +124,8 @@ TEST(ControllerAutomation, IdleDimmingAfterTheDelay)
     EXPECT_TRUE(renderer->idleDimmed);
     EXPECT_FLOAT_EQ(renderer->dimLayer->opacity(), 0.6f);
     h.animations.advance(0.7);
-    EXPECT_GT(renderer->dimLayer->presentationOpacity(), 0.0);
-    EXPECT_LT(renderer->dimLayer->presentationOpacity(), 0.6) << "fading in over 1.4 s";
-    h.animations.advance(0.8);
+    EXPECT_NEAR(renderer->dimLayer->presentationOpacity(), 0.3, 1e-6) << "half way after half of 1.4 s";
+    h.animations.advance(0.7);
     EXPECT_NEAR(renderer->dimLayer->presentationOpacity(), 0.6, 1e-6);
 
     h.idle.seconds = 0;

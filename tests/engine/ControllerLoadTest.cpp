@@ -74,16 +74,31 @@ TEST(ControllerLoad, DurationAndResolutionAsPublished)
     }
 }
 
-TEST(ControllerLoad, ASuccessfulLoadClearsUserAndFinishedButKeepsALock)
+TEST(ControllerLoad, ASuccessfulLoadClearsUserAndFinishedButKeepsALockAndTellsObserversEitherWay)
 {
-    ControllerHarness h;
-    h.playAndSettle(h.file("a.mp4"));
-    h.controller->forcePauseReasons(PauseReasons{PauseReason::user, PauseReason::finished, PauseReason::schedule});
-    h.events.handlers.screenLocked();
-    QSignalSpy reasons(h.controller.get(), &WallpaperController::pauseReasonsChanged);
-    h.playAndSettle(h.file("b.mp4"));
-    EXPECT_EQ(h.controller->pauseReasons(), PauseReason::screenLocked) << "schedule is off: re-evaluated";
-    EXPECT_GE(reasons.count(), 1);
+    struct Case {
+        const char* name;
+        PauseReasons held; // besides the lock, when there is one
+        bool locked;
+        PauseReasons after;
+    };
+    const Case cases[] = {
+        {"userFinishedAndSchedule", PauseReasons{PauseReason::user, PauseReason::finished, PauseReason::schedule}, true,
+         PauseReason::screenLocked},
+        {"onlyALock", PauseReasons(), true, PauseReason::screenLocked},
+        {"nothing", PauseReasons(), false, PauseReasons()},
+    };
+    for (const Case& t : cases) {
+        ControllerHarness h;
+        h.playAndSettle(h.file("a.mp4"));
+        h.controller->forcePauseReasons(t.held);
+        if (t.locked)
+            h.events.handlers.screenLocked();
+        QSignalSpy reasons(h.controller.get(), &WallpaperController::pauseReasonsChanged);
+        h.playAndSettle(h.file("b.mp4"));
+        EXPECT_EQ(h.controller->pauseReasons(), t.after) << t.name << ": schedule is off, so it is evaluated away";
+        EXPECT_GE(reasons.count(), 1) << t.name << ": observers are told even when neither user nor finished was set";
+    }
 }
 
 TEST(ControllerLoad, PlaylistFailuresSkipTheFailedEntry)

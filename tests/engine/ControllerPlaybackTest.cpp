@@ -1,5 +1,7 @@
 #include "tests/engine/ControllerHarness.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -158,6 +160,51 @@ TEST(ControllerPlayback, RunningAndStatusTextAreToldOnlyWhenTheyChange)
     EXPECT_EQ(running.size(), 2u);
 }
 
+TEST(ControllerPlayback, TheStatusLinePassesOnlyThroughStatesThatWere)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ControllerHarness&)> before;
+        std::function<void(ControllerHarness&)> change;
+        QStringList seen;
+    };
+    const Case cases[] = {
+        {"firstLoad", [](ControllerHarness&) {},
+         [](ControllerHarness& h) {
+             h.controller->playSingle(h.file("a.mp4"));
+             h.settle();
+         },
+         {"No wallpaper active", "Loading…", "Playing"}},
+        {"turnedOffDuringALaterLoad",
+         [](ControllerHarness& h) {
+             h.playAndSettle(h.file("a.mp4"));
+             h.controller->playSingle(h.file("b.mp4"));
+         },
+         [](ControllerHarness& h) { h.controller->turnOff(true, 0); }, {"Playing", "No wallpaper active"}},
+    };
+    for (const Case& t : cases) {
+        ControllerHarness h;
+        auto& c = *h.controller;
+        t.before(h);
+        // What every observer of the state reads when it is told, each new reading noted.
+        QStringList seen{c.statusText()};
+        const auto look = [&] {
+            if (seen.last() != c.statusText())
+                seen << c.statusText();
+        };
+        for (auto signal : {&WallpaperController::isActiveChanged, &WallpaperController::pauseReasonsChanged,
+                            &WallpaperController::currentVideoNameChanged, &WallpaperController::currentVideoURLChanged,
+                            &WallpaperController::currentDurationChanged, &WallpaperController::videoResolutionChanged,
+                            &WallpaperController::videoFrameRateChanged, &WallpaperController::isLoadingChanged,
+                            &WallpaperController::currentTimeChanged, &WallpaperController::playlistChanged,
+                            &WallpaperController::isPlaylistModeChanged, &WallpaperController::isRunningChanged,
+                            &WallpaperController::statusTextChanged})
+            QObject::connect(&c, signal, look);
+        t.change(h);
+        EXPECT_EQ(seen, t.seen) << t.name;
+    }
+}
+
 TEST(ControllerPlayback, ResumingAFinishedVideoSeeksEveryDisplayToTheStart)
 {
     ControllerHarness h([](ControllerHarness& h) {
@@ -254,6 +301,24 @@ TEST(ControllerPlayback, RenderersStillFadingOutGoWithTheController)
     EXPECT_TRUE(h.players().empty());
 }
 
+TEST(ControllerPlayback, ATurnOffFadeDissolvesTheStageAndClosesTheRendererWhenItEnds)
+{
+    ControllerHarness h;
+    h.playAndSettle(h.file("a.mp4"));
+    h.revealAll();
+    h.animations.advance(1); // the stage's own fade in is over
+    std::weak_ptr<WallpaperRenderer> renderer = h.controller->renderers().at(1);
+    auto* window = h.windows.windows.front();
+    h.controller->turnOff(true, 0.45);
+    h.animations.advance(0.3);
+    ASSERT_FALSE(renderer.expired()) << "kept while it fades";
+    EXPECT_FALSE(window->isClosed());
+    EXPECT_GT(renderer.lock()->stage->presentationOpacity(), 0.1);
+    EXPECT_LT(renderer.lock()->stage->presentationOpacity(), 0.9);
+    h.animations.advance(0.15);
+    EXPECT_TRUE(renderer.expired()) << "closed and let go when its fade has ended";
+}
+
 TEST(ControllerPlayback, TurningOffWhileIdleStillRestoresPicturesAndForgetsTheSelection)
 {
     ControllerHarness h;
@@ -296,6 +361,44 @@ TEST(ControllerPlayback, SelectionRoundTrips)
     EXPECT_EQ(c.restoreSelection(), std::nullopt);
     c.resume();
     EXPECT_FALSE(c.isLoading()) << "nothing to resume";
+}
+
+TEST(ControllerPlayback, AStoredFieldThatIsNullIsAFieldWithoutValue)
+{
+    enum class Gives { userFile, preset, nothing };
+    struct Case {
+        const char* name;
+        const char* json; // BOOKMARK and PRESET stand for the user file's bookmark and the preset's file name
+        Gives gives;
+    };
+    const Case cases[] = {
+        {"presetOnly", R"({"presetFilename":"PRESET"})", Gives::preset},
+        {"bookmarkOnly", R"({"bookmark":"BOOKMARK"})", Gives::userFile},
+        {"presetBesideBookmark", R"({"presetFilename":"PRESET","bookmark":"BOOKMARK"})", Gives::preset},
+        {"nullPresetBesideBookmark", R"({"presetFilename":null,"bookmark":"BOOKMARK"})", Gives::userFile},
+        {"nullBookmarkBesidePreset", R"({"presetFilename":"PRESET","bookmark":null})", Gives::preset},
+        {"bothNull", R"({"presetFilename":null,"bookmark":null})", Gives::nothing},
+        {"presetOfAnotherType", R"({"presetFilename":3,"bookmark":"BOOKMARK"})", Gives::nothing},
+        {"bookmarkOfAnotherType", R"({"presetFilename":"PRESET","bookmark":[]})", Gives::nothing},
+    };
+    for (const Case& t : cases) {
+        ControllerHarness h;
+        auto& c = *h.controller;
+        const QString user = h.file("Beach.mov");
+        const QString preset = presetPath(h, racing);
+        c.saveSelection(user);
+        const QByteArray saved = *h.fakes.defaults.dataValue("driftpane_current_selection_v3");
+        const QByteArray bookmark = QJsonDocument::fromJson(saved).object().value("bookmark").toString().toUtf8();
+        ASSERT_FALSE(bookmark.isEmpty()) << saved.constData();
+
+        QByteArray json(t.json);
+        json.replace("BOOKMARK", bookmark).replace("PRESET", racing.toUtf8());
+        h.fakes.defaults.setData("driftpane_current_selection_v3", json);
+        const std::optional<QString> expected = t.gives == Gives::userFile ? std::optional(user)
+                                                : t.gives == Gives::preset  ? std::optional(preset)
+                                                                            : std::nullopt;
+        EXPECT_EQ(c.restoreSelection(), expected) << t.name;
+    }
 }
 
 TEST(ControllerPlayback, PresetsAreRecognisedOnlyInsideTheBundle)

@@ -82,6 +82,33 @@ TEST(PauseReason, TheControllersPropertyReadsAsItsBits)
     EXPECT_EQ(QVariant::fromValue(PauseReason::user | PauseReason::finished).toInt(), 0x101);
 }
 
+TEST(MoodPreset, EveryMoodInOrderWithItsLook)
+{
+    struct Row {
+        MoodPreset mood;
+        const char* name;
+        MoodValues look; // brightness, blur, saturation, grain, vignette, tint, tintIntensity
+    };
+    const Row table[] = {
+        {MoodPreset::original, "Original", {1.0, 0, 1.0, 0, 0, "#000000", 0}},
+        {MoodPreset::cinematic, "Cinematic", {0.85, 0, 0.85, 0.18, 0.45, "#0A0A14", 0.25}},
+        {MoodPreset::dreamy, "Dreamy", {0.95, 6, 0.8, 0.05, 0.2, "#101030", 0.25}},
+        {MoodPreset::vibrant, "Vibrant", {1.1, 0, 1.25, 0, 0.1, "#000000", 0}},
+        {MoodPreset::noir, "Noir", {0.85, 0, 0, 0.25, 0.55, "#000000", 0}},
+        {MoodPreset::sunset, "Sunset", {1.05, 0, 1.1, 0, 0.3, "#3A1500", 0.25}},
+        {MoodPreset::neon, "Neon", {1.15, 0, 1.35, 0.05, 0.15, "#08001F", 0.25}},
+        {MoodPreset::minimal, "Minimal", {0.75, 14, 0.5, 0, 0.1, "#000000", 0}},
+    };
+    ASSERT_EQ(allMoods.size(), std::size(table));
+    for (std::size_t i = 0; i < allMoods.size(); ++i) {
+        const Row& row = table[i];
+        EXPECT_EQ(allMoods[i], row.mood) << i;
+        EXPECT_EQ(rawValue(row.mood), QString::fromUtf8(row.name)) << i;
+        EXPECT_EQ(moodFromRawValue(QString::fromUtf8(row.name)), row.mood) << row.name;
+        EXPECT_EQ(values(row.mood), row.look) << row.name;
+    }
+}
+
 TEST(MoodPreset, ValuesCompareEveryFieldExactly)
 {
     const MoodValues noir = values(MoodPreset::noir);
@@ -89,8 +116,4 @@ TEST(MoodPreset, ValuesCompareEveryFieldExactly)
     MoodValues otherTint = noir;
     otherTint.tint = "#000001";
     EXPECT_NE(noir, otherTint);
-    EXPECT_EQ(values(MoodPreset::cinematic).tint, QString("#0A0A14"));
-    EXPECT_EQ(values(MoodPreset::minimal).blur, 14);
-    EXPECT_EQ(rawValue(allMoods.front()), QString("Original"));
-    EXPECT_EQ(rawValue(allMoods.back()), QString("Minimal"));
 }

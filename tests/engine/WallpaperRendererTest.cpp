@@ -238,44 +238,6 @@ TEST_F(WallpaperRendererTest, FadeOpacityAnimatesUnderTheFadeKeyFromWhatIsOnScre
     }
 }
 
-TEST_F(WallpaperRendererTest, IdleDimTransactionFadesTheDimLayerOverOnePointFourSeconds)
-{
-    renderer->applyLook(OverlayLook{0.5, Qt::black, 0, 0, 1}, false);
-    renderer->idleDimmed = true;
-    {
-        Transaction transaction(renderer->animationClock());
-        transaction.setAnimationDuration(1.4);
-        renderer->dimLayer->setOpacity(renderer->dimOpacity());
-    }
-    EXPECT_DOUBLE_EQ(renderer->dimLayer->opacity(), 0.8);
-    clock.advance(0.7);
-    EXPECT_NEAR(renderer->dimLayer->presentationOpacity(), 0.65, 1e-9);
-    clock.advance(0.7);
-    EXPECT_DOUBLE_EQ(renderer->dimLayer->presentationOpacity(), 0.8);
-}
-
-TEST_F(WallpaperRendererTest, TurnOffFadeClosesTheRendererWhenTheStageFadeEnds)
-{
-    playShown();
-    std::weak_ptr<WallpaperRenderer> weak = renderer;
-    renderer->closed = true;
-    renderer->occlusionObserver.reset();
-    {
-        auto retired = renderer;
-        Transaction transaction(renderer->animationClock());
-        transaction.setCompletion([retired] { retired->close(); });
-        renderer->fadeOpacity(*renderer->stage, 0.0f, 0.45);
-    }
-    renderer.reset(); // the controller forgets it; the completion keeps it until the fade ends
-    clock.advance(0.3);
-    ASSERT_FALSE(weak.expired());
-    EXPECT_FALSE(window().isClosed());
-    EXPECT_GT(weak.lock()->stage->presentationOpacity(), 0.1);
-    EXPECT_LT(weak.lock()->stage->presentationOpacity(), 0.9);
-    clock.advance(0.15);
-    EXPECT_TRUE(weak.expired());
-}
-
 // --- occlusion
 
 TEST_F(WallpaperRendererTest, CoveringPausesAndUncoveringResumesUntilTheObserverIsRemoved)

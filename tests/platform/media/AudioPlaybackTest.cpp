@@ -47,6 +47,7 @@ struct FakePlayer {
     double start = 0; // the clock's time at position 0
     bool holdNextRead = false;
     bool holding = false;
+    int reads = 0; // looks the sound thread took at the player
 };
 
 class AudioPlaybackTest : public ::testing::Test {
@@ -70,6 +71,7 @@ protected:
     AudioClockState read()
     {
         std::unique_lock lock(player.mutex);
+        ++player.reads;
         AudioClockState state;
         state.running = player.running;
         state.rate = 1;
@@ -108,6 +110,20 @@ protected:
         });
     }
     void clockTo(double seconds) { clock.advance(player.start + seconds - clock.now()); }
+    // Waits until the sound thread has gone once more through everything it does, at the clock's time now: it
+    // looks at the player at the start of each round, so the second look from now on ends a whole round.
+    bool waitForARound()
+    {
+        int seen = 0;
+        {
+            std::lock_guard lock(player.mutex);
+            seen = player.reads;
+        }
+        return test::waitUntil([&] {
+            std::lock_guard lock(player.mutex);
+            return player.reads >= seen + 2;
+        });
+    }
 
     ManualPlaybackClock clock;
     std::shared_ptr<FakeServer> server = std::make_shared<FakeServer>();
@@ -197,6 +213,35 @@ TEST_F(AudioPlaybackTest, APausedPlayerWithoutAServerAsksForOneAsSoonAsItPlaysAg
     clockTo(0.3);
     ASSERT_TRUE(waitForServer([](const FakeServer& s) { return s.heard > 4800; })) << "the sound did not come back";
     EXPECT_EQ(onServer(&FakeServer::opens), 2);
+}
+
+TEST_F(AudioPlaybackTest, APlayerThatFoundNoServerAsksAgainOnceASecondUntilOneAnswers)
+{
+    {
+        std::lock_guard lock(server->mutex);
+        server->up = false; // the sound server starts later at login
+    }
+    startPlayback(true);
+    push(0, 4);
+    clockTo(0.9);
+    ASSERT_TRUE(waitForARound());
+    EXPECT_EQ(onServer(&FakeServer::opens), 1) << "asked again before a second had passed";
+
+    clockTo(1.05);
+    ASSERT_TRUE(waitForServer([](const FakeServer& s) { return s.opens == 2; })) << "not asked again after a second";
+    {
+        std::lock_guard lock(server->mutex);
+        server->up = true;
+    }
+    clockTo(1.9);
+    ASSERT_TRUE(waitForARound());
+    EXPECT_EQ(onServer(&FakeServer::opens), 2) << "asked more often than once a second";
+
+    clockTo(2.1);
+    ASSERT_TRUE(waitForServer([](const FakeServer& s) { return s.heard > 0; })) << "the sound never started";
+    EXPECT_EQ(onServer(&FakeServer::opens), 3);
+    // What passed while there was no server is not played late.
+    EXPECT_LE(onServer(&FakeServer::heard), std::size_t(0.2 * AudioOutput::sampleRate));
 }
 
 } // namespace

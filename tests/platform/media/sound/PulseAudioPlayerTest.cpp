@@ -138,5 +138,19 @@ TEST_F(PulseAudioPlayerTest, theToneIsHeardAgainWhenTheServerComesBack)
     expectVideoPlaysTo(position() + 0.3);
 }
 
+TEST_F(PulseAudioPlayerTest, aServerThatStartsAfterThePlayerIsHeardOnceItAnswers)
+{
+    server.kill(); // no server yet when the player first wants to be heard, as early at login
+    play(15);
+    expectVideoPlaysTo(position() + 0.5);
+    ASSERT_TRUE(server.restart()) << "pulseaudio did not start";
+    test::SinkRecorder late{server.address()};
+    ASSERT_TRUE(late.isRecording());
+    // The player asks for a server at most once a second; a loaded machine may take longer to answer.
+    ASSERT_TRUE(waitToHear(late, 0.5, 12000)) << "at " << position();
+    EXPECT_NEAR(test::listen(late.since()).frequency, 440, 15);
+    expectVideoPlaysTo(position() + 0.3);
+}
+
 } // namespace
 } // namespace dp::media
