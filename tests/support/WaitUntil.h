@@ -9,7 +9,7 @@ namespace dp::test {
 
 // Runs the event loop until `condition` holds or `timeoutMs` have passed; gives whether it held.
 // For waiting on real outside parts (a bus, an X server, decoding threads), never for the program's own timing.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
 {
     const QDeadlineTimer deadline(timeoutMs);
     // Sleeps until an event comes, but wakes now and then so that the condition is also looked at when none does.

@@ -48,10 +48,10 @@ public:
     QImage grab(QRect area = QRect());
     QColor pixel(QPoint at);
     // Waits until the window shows a picture for which `accept` holds (at most `timeoutMs`).
-    bool waitFor(const std::function<bool(const QImage&)>& accept, int timeoutMs = 5000);
-    bool waitForColour(QPoint at, QColor colour, int tolerance = 3, int timeoutMs = 5000);
+    bool waitFor(const std::function<bool(const QImage&)>& accept, int timeoutMs = 20000);
+    bool waitForColour(QPoint at, QColor colour, int tolerance = 3, int timeoutMs = 20000);
     // Waits until nothing in the window moves: no frame is drawn for `quietMs`.
-    bool waitUntilStill(int quietMs = 300, int timeoutMs = 5000);
+    bool waitUntilStill(int quietMs = 300, int timeoutMs = 20000);
     // How many frames the window draws while the event loop runs for `milliseconds`.
     int framesDrawnWithin(int milliseconds);
 

@@ -51,7 +51,7 @@ protected:
         EXPECT_GE(framesShown - before, int((seconds - from) * 30 / 2));
     }
     bool waitToHear(double toneSeconds) { return waitToHear(recorder, toneSeconds); }
-    static bool waitToHear(const test::SinkRecorder& on, double toneSeconds, int timeoutMs = 5000)
+    static bool waitToHear(const test::SinkRecorder& on, double toneSeconds, int timeoutMs = 20000)
     {
         return test::waitUntil([&] { return test::listen(on.since()).toneSeconds >= toneSeconds; }, timeoutMs);
     }

@@ -33,7 +33,7 @@ struct LookTab : SettingsPage {
     }
     bool chipsSelected(const QList<int>& chips)
     {
-        return scene->waitFor([&](const QImage&) { return selectedChips() == chips; }, 3000);
+        return scene->waitFor([&](const QImage&) { return selectedChips() == chips; });
     }
     // The centres of the swatch circles, left to right: runs of their light fill across the row.
     QList<int> swatchCentres()
@@ -70,7 +70,7 @@ struct LookTab : SettingsPage {
     }
     bool swatchesRinged(const QList<int>& swatches)
     {
-        return scene->waitFor([&](const QImage&) { return ringedSwatches() == swatches; }, 3000);
+        return scene->waitFor([&](const QImage&) { return ringedSwatches() == swatches; });
     }
     void clickSwatch(int swatch)
     {

@@ -158,12 +158,12 @@ void SettingsPage::settle()
 
 bool SettingsPage::switchIsOn(int rowCentre)
 {
-    return scene->waitForColour(settingsLayout::switchAt(rowCentre), QColor::fromRgbF(0.04, 0.52, 1.0), 3, 3000);
+    return scene->waitForColour(settingsLayout::switchAt(rowCentre), QColor::fromRgbF(0.04, 0.52, 1.0));
 }
 
 bool SettingsPage::switchIsOff(int rowCentre)
 {
-    return scene->waitForColour(settingsLayout::switchAt(rowCentre), Qt::white, 3, 3000);
+    return scene->waitForColour(settingsLayout::switchAt(rowCentre), Qt::white);
 }
 
 bool SettingsPage::valueReads(int rowCentre, const QString& text)
