@@ -103,6 +103,7 @@ std::vector<ProgramWindow> ProgramWindows::shown(qint64 pid) const
         shown.geometry = geometryOnScreen(c, window, root);
         shown.title = QString::fromUtf8(property(c, window, XCB_ATOM_WM_NAME));
         shown.viewable = true;
+        shown.transientFor = firstCardinal(property(c, window, XCB_ATOM_WM_TRANSIENT_FOR));
         windows.push_back(shown);
     }
     return windows;

@@ -14,6 +14,7 @@ struct ProgramWindow {
     QRect geometry;      // on the screen
     QString title;       // WM_NAME
     bool viewable = false;
+    quint32 transientFor = 0; // WM_TRANSIENT_FOR: the window it belongs to, kept above that one
 };
 
 // The program windows of one process on a display (the top-level windows whose _NET_WM_PID is the process's),
