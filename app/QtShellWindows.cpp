@@ -104,7 +104,7 @@ public:
     QVBoxLayout* layout() const { return layout_; }
     std::function<void()> beforeClose;
 
-    QString title() const override { return host_->windowTitle(); }
+    QString title() const override { return host_->windowTitle().trimmed(); }
     void present() override
     {
         if (host_->isMinimized())
@@ -228,9 +228,11 @@ ShellWindow* QtShellWindows::makeOnboarding(const ShellHooks& hooks)
     auto* view = new QQuickView(&engine(), nullptr);
     auto* window = new QuickShellWindow(view, onboardingSource, {}, services_.log);
     QWidget* host = window->host();
-    // No title text, no minimise or zoom button, a size of its own.
+    // No title text, no minimise or zoom button, a size of its own. The flags go before the window is made, so
+    // that its first hints already ask for a close button only. An empty title would be shown as the program's
+    // name: a blank one shows nothing.
     host->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    host->setWindowTitle(QString());
+    host->setWindowTitle(QStringLiteral(" "));
     host->setFixedSize(onboardingSize);
     if (hooks.mainMenu)
         host->addActions(hooks.mainMenu->shortcutActions());
