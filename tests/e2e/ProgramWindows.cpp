@@ -183,6 +183,18 @@ std::vector<quint32> ProgramWindows::motifHints(quint32 window) const
     return hints;
 }
 
+void ProgramWindows::configure(quint32 window, QRect geometry) const
+{
+    if (!connection_)
+        return;
+    const uint32_t values[] = {uint32_t(geometry.x()), uint32_t(geometry.y()), uint32_t(geometry.width()),
+                               uint32_t(geometry.height())};
+    xcb_configure_window(connection_, window,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(connection_);
+}
+
 void ProgramWindows::close(quint32 window) const
 {
     if (!connection_)

@@ -42,6 +42,8 @@ public:
     QRect frame(quint32 window) const;
     // The window's _MOTIF_WM_HINTS: flags, functions, decorations; empty when it has none.
     std::vector<quint32> motifHints(quint32 window) const;
+    // Moves and sizes a top-level window as the user does by dragging it (without a window manager).
+    void configure(quint32 window, QRect geometry) const;
     // Asks the window to close, as a window manager does for its close button (WM_DELETE_WINDOW).
     void close(quint32 window) const;
 
