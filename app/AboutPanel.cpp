@@ -25,7 +25,9 @@ QLabel* makeLabel(const QString& text, int pixelSize, bool bold, QWidget* parent
 
 } // namespace
 
-AboutPanel::AboutPanel(QWidget* parent) : QDialog(parent)
+AboutPanel::AboutPanel(QWidget* parent)
+    // A title and a close button, neither minimise nor zoom.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("About Driftpane"));
     setWindowIcon(QIcon(QString(applicationIconPath)));

@@ -200,7 +200,7 @@ ShellWindows& ProgramServices::windows()
         Foundation f = foundation();
         presetCatalogue_ = std::make_unique<PresetCatalogue>(presets(), f.locations.bundleDirectory());
         windows_ = std::make_unique<QtShellWindows>(QtShellWindows::Services{
-            f.defaults, f.log, controller(), library(), router(), *presetCatalogue_, gallery(),
+            f.defaults, f.scheduler, f.log, controller(), library(), router(), *presetCatalogue_, gallery(),
             thumbnails()});
     }
     return *windows_;

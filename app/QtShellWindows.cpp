@@ -5,6 +5,7 @@
 #include "app/WindowFrame.h"
 #include "engine/WallpaperController.h"
 #include "library/VideoLibraryManager.h"
+#include "platform/foundation/Scheduler.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/UserDefaults.h"
 #include "ui/QmlModules.h"
@@ -18,6 +19,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QWindow>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -43,10 +46,15 @@ QMenuBar::item { padding: 3px 9px; background: transparent; }
 QMenuBar::item:selected { background: rgba(255, 255, 255, 0.12); border-radius: 4px; }
 )";
 
-// The top-level window the window manager decorates; it tells its owner when it is closed, by whoever.
+// How long a frame the user moves or resizes has to stay put before it is kept.
+constexpr double frameSettleDelay = 0.5;
+
+// The top-level window the window manager decorates; it tells its owner when it is closed, by whoever, and when
+// the window system moves or resizes it (the user dragging it, the window manager placing it).
 class HostWidget final : public QWidget {
 public:
     std::function<void()> closing;
+    std::function<void()> frameChanged;
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -55,6 +63,55 @@ protected:
             std::exchange(closing, nullptr)();
         QWidget::closeEvent(event);
     }
+    void moveEvent(QMoveEvent* event) override
+    {
+        QWidget::moveEvent(event);
+        if (event->spontaneous() && frameChanged)
+            frameChanged();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (event->spontaneous() && frameChanged)
+            frameChanged();
+    }
+};
+
+// Keeps a window's frame in the user defaults: once a move or resize has settled, and at once when asked (the
+// window going).
+class FrameKeeper final : public std::enable_shared_from_this<FrameKeeper> {
+public:
+    FrameKeeper(QWidget& host, UserDefaults& defaults, Scheduler& scheduler)
+        : host_(host), defaults_(defaults), scheduler_(scheduler)
+    {
+    }
+    ~FrameKeeper()
+    {
+        if (pending_)
+            pending_->cancel();
+    }
+
+    void changed()
+    {
+        if (pending_)
+            pending_->cancel();
+        pending_ = scheduler_.scheduleAfter(frameSettleDelay, [weak = weak_from_this()] {
+            if (const auto self = weak.lock())
+                self->keep();
+        });
+    }
+    void keep()
+    {
+        if (const auto pending = std::exchange(pending_, nullptr))
+            pending->cancel();
+        defaults_.setString(QtShellWindows::dashboardFrameKey, frameText(host_.geometry()));
+    }
+
+private:
+    QWidget& host_;
+    UserDefaults& defaults_;
+    Scheduler& scheduler_;
+    std::shared_ptr<DelayedWork> pending_;
 };
 
 QList<QRect> availableScreens()
@@ -96,15 +153,19 @@ public:
     ~QuickShellWindow() override
     {
         host_->closing = nullptr;
+        if (goingAway)
+            goingAway();
         delete host_;
     }
 
-    QWidget* host() const { return host_; }
+    HostWidget* host() const { return host_; }
     QQuickView* view() const { return view_; }
     QVBoxLayout* layout() const { return layout_; }
     std::function<void()> beforeClose;
+    // Runs when the window goes, closed or not (the program quitting with it open); the window is still there.
+    std::function<void()> goingAway;
 
-    QString title() const override { return host_->windowTitle(); }
+    QString title() const override { return host_->windowTitle().trimmed(); }
     void present() override
     {
         if (host_->isMinimized())
@@ -211,10 +272,14 @@ ShellWindow* QtShellWindows::makeDashboard(const ShellHooks& hooks)
     const std::optional<QRect> remembered = frameFromText(services_.defaults.stringValue(dashboardFrameKey).value_or(QString()));
     host->setGeometry(placeWindow(remembered, availableScreens(), dashboardContentSize + extra, dashboardMinimumSize + extra));
 
-    UserDefaults& defaults = services_.defaults;
+    // The frame is kept once a move or resize has settled, and whenever the window goes: closed, or with the
+    // program quitting.
+    const auto frameKeeper = std::make_shared<FrameKeeper>(*host, services_.defaults, services_.scheduler);
+    window->host()->frameChanged = [frameKeeper] { frameKeeper->changed(); };
+    window->goingAway = [frameKeeper] { frameKeeper->keep(); };
     WallpaperController& controller = services_.controller;
-    window->beforeClose = [host, &defaults, &controller] {
-        defaults.setString(dashboardFrameKey, frameText(host->geometry()));
+    window->beforeClose = [frameKeeper, &controller] {
+        frameKeeper->keep();
         controller.setProgressUpdates(false);
     };
     // The position shown on Now Playing follows the player while the dashboard is open.
@@ -228,9 +293,11 @@ ShellWindow* QtShellWindows::makeOnboarding(const ShellHooks& hooks)
     auto* view = new QQuickView(&engine(), nullptr);
     auto* window = new QuickShellWindow(view, onboardingSource, {}, services_.log);
     QWidget* host = window->host();
-    // No title text, no minimise or zoom button, a size of its own.
+    // No title text, no minimise or zoom button, a size of its own. The flags go before the window is made, so
+    // that its first hints already ask for a close button only. An empty title would be shown as the program's
+    // name: a blank one shows nothing.
     host->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    host->setWindowTitle(QString());
+    host->setWindowTitle(QStringLiteral(" "));
     host->setFixedSize(onboardingSize);
     if (hooks.mainMenu)
         host->addActions(hooks.mainMenu->shortcutActions());

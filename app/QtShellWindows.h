@@ -14,6 +14,7 @@ namespace dp {
 class DashboardRouter;
 class GalleryServices;
 class PresetCatalogue;
+class Scheduler;
 class SystemLog;
 class UserDefaults;
 class VideoLibraryManager;
@@ -28,6 +29,8 @@ public:
     // What the windows show and where they keep their frames.
     struct Services {
         UserDefaults& defaults;
+        // The clock by which a moved window's frame is kept once it has settled.
+        Scheduler& scheduler;
         SystemLog& log;
         WallpaperController& controller;
         VideoLibraryManager& library;

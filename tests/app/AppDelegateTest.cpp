@@ -1,10 +1,13 @@
 #include "app/AppDelegate.h"
 #include "app/MainMenu.h"
 #include "tests/app/AppServicesFixture.h"
+#include "tests/support/WaitUntil.h"
 #include "ui/controls/OpenPanel.h"
 #include "ui/controls/ShellActions.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -300,6 +303,43 @@ TEST(AppDelegate, TheOpenPanelNeverBlocksAndPlaysWhatIsChosen)
     launch.settle();
     EXPECT_EQ(launch.controller().currentVideoURL(), clip);
     panel->close();
+}
+
+TEST(AppDelegate, TheOpenPanelListsEveryVideoUnderOneFilterChosenFirst)
+{
+    Launch launch;
+    const QString folder = QFileInfo(launch.file("a.mov")).path();
+    for (const char* name : {"b.mp4", "c.m4v", "d.MOV", "e.mkv", "f.webm", "notes.txt"})
+        launch.file(name);
+    launch.delegate.chooseVideos();
+    QFileDialog* dialog = launch.delegate.openPanel()->dialog();
+    ASSERT_NE(dialog, nullptr);
+
+    const QStringList filters = dialog->nameFilters();
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_TRUE(filters[0].startsWith("Videos (*.mp4 *.mov *.m4v ")) << filters[0].toStdString();
+    EXPECT_EQ(filters[1], QString("All files (*)"));
+    EXPECT_EQ(dialog->selectedNameFilter(), filters[0]);
+    QStringList patterns = filters[0].mid(8).chopped(1).split(' ');
+    EXPECT_EQ(patterns.removeDuplicates(), 0) << "each pattern once";
+    for (const char* pattern : {"*.mkv", "*.webm", "*.avi", "*.mpg"})
+        EXPECT_TRUE(patterns.contains(pattern)) << pattern;
+
+    // What the panel lists in the folder with the filter it opens with.
+    dialog->setDirectory(folder);
+    auto* list = dialog->findChild<QAbstractItemView*>("listView");
+    ASSERT_NE(list, nullptr);
+    const auto listed = [&] {
+        QStringList names;
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < list->model()->rowCount(root); ++row)
+            names << list->model()->index(row, 0, root).data().toString();
+        names.sort();
+        return names;
+    };
+    const QStringList videos{"a.mov", "b.mp4", "c.m4v", "d.MOV", "e.mkv", "f.webm"};
+    EXPECT_TRUE(test::waitUntil([&] { return listed() == videos; })) << listed().join(' ').toStdString();
+    launch.delegate.openPanel()->close();
 }
 
 TEST(AppDelegate, ActionsActOnTheController)

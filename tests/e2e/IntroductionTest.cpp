@@ -1,5 +1,6 @@
 // The introduction from the outside: shown on a first launch (even a login launch), closing it or "Get Started"
 // finishing it, and quitting while it is open not finishing it.
+#include "tests/e2e/DesktopSession.h"
 #include "tests/e2e/ShellFixture.h"
 
 namespace dp::test {
@@ -16,7 +17,7 @@ TEST_F(IntroductionTest, theFirstLaunchOpensTheIntroductionAndClosingItCountsAsF
         auto program = start(home, DriftpaneProcess::Launch::login);
         const ProgramWindow introduction = waitForIntroduction(*program);
         ASSERT_NE(introduction.id, 0u) << program->errorOutput().toStdString();
-        EXPECT_TRUE(introduction.title.isEmpty()) << "no title text";
+        EXPECT_TRUE(introduction.title.trimmed().isEmpty()) << "no title text: " << introduction.title.toStdString();
         EXPECT_FALSE(home.readDefaults().contains(onboardedKey));
 
         windows.close(introduction.id);
@@ -76,6 +77,47 @@ TEST_F(IntroductionTest, getStartedLeadsToTheDashboardOnLiveWallpapers)
     EXPECT_TRUE(waitForSelectedRow(content, 1)) << "Live Wallpapers";
     EXPECT_EQ(windows.find(program->pid(), introductionSize).id, 0u);
     EXPECT_EQ(home.readDefaults().value(onboardedKey), QJsonValue(true));
+    quit(*program);
+}
+
+// Whether the title bar of a frame (the strip above the window inside it) shows no text: every row of its middle
+// is one colour.
+bool titleBarIsBlank(const QImage& titleBar)
+{
+    for (int y = 0; y < titleBar.height(); ++y)
+        for (int x = titleBar.width() / 5; x < titleBar.width() * 4 / 5; ++x)
+            if (titleBar.pixel(x, y) != titleBar.pixel(titleBar.width() / 5, y))
+                return false;
+    return true;
+}
+
+TEST_F(IntroductionTest, underOpenboxItsTitleBarShowsNoTitleAndItAsksForACloseButtonOnly)
+{
+    WindowManager manager(bigDisplay.name(), bus.address());
+    ASSERT_TRUE(manager.start()) << "could not start openbox (scripts/setup installs it)";
+    ASSERT_TRUE(manager.waitUntilManaging(startTimeoutMs));
+    ProgramHome home;
+    forgetIntroduction(home);
+    auto program = start(home, DriftpaneProcess::Launch::user);
+    const ProgramWindow introduction = waitForIntroduction(*program);
+    ASSERT_NE(introduction.id, 0u) << program->errorOutput().toStdString();
+
+    QRect titleBar;
+    ASSERT_TRUE(waitUntil([&] {
+        const QRect frame = windows.frame(introduction.id);
+        titleBar = QRect(frame.left(), frame.top(), frame.width(), introduction.geometry.top() - frame.top());
+        return titleBar.height() > 8;
+    }, changeTimeoutMs)) << "openbox gives it a title bar";
+    letEventsRun(500);
+    EXPECT_TRUE(titleBarIsBlank(bigProbe.grab(titleBar.adjusted(0, 3, 0, -3))));
+
+    // Motif hints: functions and decorations given, neither with minimise (bit 3 and 5) or maximise (4 and 6).
+    const std::vector<quint32> hints = windows.motifHints(introduction.id);
+    ASSERT_EQ(hints.size(), 3u);
+    EXPECT_EQ(hints[0] & 3u, 3u);
+    EXPECT_EQ(hints[1] & 0x18u, 0u);
+    EXPECT_NE(hints[1] & 0x20u, 0u) << "it can be closed";
+    EXPECT_EQ(hints[2] & 0x60u, 0u);
     quit(*program);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/e2e/ProgramWindows.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -61,6 +62,17 @@ std::vector<xcb_window_t> children(xcb_connection_t* c, xcb_window_t window)
     return std::vector<xcb_window_t>(list, list + xcb_query_tree_children_length(tree.get()));
 }
 
+// The top-level windows of the display: those a window manager lists as its clients, else the root's children.
+std::vector<xcb_window_t> topLevelWindows(xcb_connection_t* c, xcb_window_t root)
+{
+    const QByteArray clients = property(c, root, atom(c, "_NET_CLIENT_LIST"));
+    if (clients.isEmpty())
+        return children(c, root);
+    std::vector<xcb_window_t> windows(clients.size() / 4);
+    std::memcpy(windows.data(), clients.constData(), windows.size() * 4);
+    return windows;
+}
+
 } // namespace
 
 ProgramWindows::ProgramWindows(const QString& display)
@@ -89,7 +101,7 @@ std::vector<ProgramWindow> ProgramWindows::shown(qint64 pid) const
     const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
     const xcb_atom_t typeAtom = atom(c, "_NET_WM_WINDOW_TYPE");
     const xcb_atom_t desktop = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
-    for (const xcb_window_t window : children(c, root)) {
+    for (const xcb_window_t window : topLevelWindows(c, root)) {
         if (firstCardinal(property(c, window, pidAtom)) != quint32(pid))
             continue;
         if (firstCardinal(property(c, window, typeAtom)) == desktop)
@@ -101,8 +113,10 @@ std::vector<ProgramWindow> ProgramWindows::shown(qint64 pid) const
         ProgramWindow shown;
         shown.id = window;
         shown.geometry = geometryOnScreen(c, window, root);
-        shown.title = QString::fromUtf8(property(c, window, XCB_ATOM_WM_NAME));
+        const QByteArray name = property(c, window, atom(c, "_NET_WM_NAME"));
+        shown.title = QString::fromUtf8(name.isEmpty() ? property(c, window, XCB_ATOM_WM_NAME) : name);
         shown.viewable = true;
+        shown.transientFor = firstCardinal(property(c, window, XCB_ATOM_WM_TRANSIENT_FOR));
         windows.push_back(shown);
     }
     return windows;
@@ -142,6 +156,43 @@ quint32 ProgramWindows::childId(quint32 window, QSize size) const
         if (geometryOnScreen(connection_, child, root).size() == size)
             return child;
     return 0;
+}
+
+QRect ProgramWindows::frame(quint32 window) const
+{
+    if (!connection_)
+        return {};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    xcb_window_t outermost = window;
+    for (;;) {
+        const auto tree = reply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, outermost), nullptr));
+        if (!tree || tree->parent == root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        outermost = tree->parent;
+    }
+    return geometryOnScreen(connection_, outermost, root);
+}
+
+std::vector<quint32> ProgramWindows::motifHints(quint32 window) const
+{
+    if (!connection_)
+        return {};
+    const QByteArray value = property(connection_, window, atom(connection_, "_MOTIF_WM_HINTS"));
+    std::vector<quint32> hints(std::min<qsizetype>(value.size() / 4, 3));
+    std::memcpy(hints.data(), value.constData(), hints.size() * 4);
+    return hints;
+}
+
+void ProgramWindows::configure(quint32 window, QRect geometry) const
+{
+    if (!connection_)
+        return;
+    const uint32_t values[] = {uint32_t(geometry.x()), uint32_t(geometry.y()), uint32_t(geometry.width()),
+                               uint32_t(geometry.height())};
+    xcb_configure_window(connection_, window,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(connection_);
 }
 
 void ProgramWindows::close(quint32 window) const

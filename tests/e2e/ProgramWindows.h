@@ -12,11 +12,13 @@ namespace dp::test {
 struct ProgramWindow {
     quint32 id = 0;
     QRect geometry;      // on the screen
-    QString title;       // WM_NAME
+    QString title;       // _NET_WM_NAME, else WM_NAME: what a window manager shows
     bool viewable = false;
+    quint32 transientFor = 0; // WM_TRANSIENT_FOR: the window it belongs to, kept above that one
 };
 
-// The program windows of one process on a display (the top-level windows whose _NET_WM_PID is the process's),
+// The program windows of one process on a display (the top-level windows whose _NET_WM_PID is the process's, or
+// under a window manager the managed windows of its client list),
 // read with a connection of their own, and the means to close one as its close button does.
 class ProgramWindows {
 public:
@@ -36,6 +38,12 @@ public:
     QRect child(quint32 window, QSize size) const;
     // That child window itself; 0 when there is none.
     quint32 childId(quint32 window, QSize size) const;
+    // Where the window manager's frame around a window lies on the screen (the window itself without one).
+    QRect frame(quint32 window) const;
+    // The window's _MOTIF_WM_HINTS: flags, functions, decorations; empty when it has none.
+    std::vector<quint32> motifHints(quint32 window) const;
+    // Moves and sizes a top-level window as the user does by dragging it (without a window manager).
+    void configure(quint32 window, QRect geometry) const;
     // Asks the window to close, as a window manager does for its close button (WM_DELETE_WINDOW).
     void close(quint32 window) const;
 

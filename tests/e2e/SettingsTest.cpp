@@ -3,6 +3,7 @@
 #include "tests/e2e/ShellFixture.h"
 #include "tests/ui/settings/SettingsGeometry.h"
 
+#include <QPainter>
 #include <cstdlib>
 #include <xcb/xcb.h>
 
@@ -165,6 +166,47 @@ TEST_F(SettingsTest, resetAllSettingsAsksFirstCancelKeepsTheSettingsResetPutsThe
     EXPECT_EQ(after.value("fpsLimit"), QJsonValue(0.0));
     EXPECT_EQ(after.value("restoreOnLaunch"), QJsonValue(true));
     EXPECT_EQ(after.value("globalHotkeysEnabled"), QJsonValue(false)) << "the shortcuts' switch is not reset";
+    quit(*program);
+}
+
+TEST_F(SettingsTest, theResetWarningTakesEveryClickUntilAnsweredAndStaysAboveTheDashboard)
+{
+    ProgramHome home({{QStringLiteral("scheduleEnabled"), true}, {QStringLiteral("idleDim"), true},
+                      {QStringLiteral("wallpaperOpacity"), 0.5}, {QStringLiteral("fpsLimit"), 30}});
+    auto program = start(home);
+    ASSERT_FALSE(HasFailure());
+    openSettings(3);
+    const QByteArray before = settingsFile(home);
+    const quint32 dashboardId = windows.findAtLeast(program->pid(), dashboardContent).id;
+
+    clickPage(resetAllButton);
+    ASSERT_TRUE(waitForWarning(*program, true));
+    ProgramWindow warning;
+    for (const ProgramWindow& window : windows.shown(program->pid()))
+        if (window.id != dashboardId)
+            warning = window;
+    EXPECT_EQ(warning.transientFor, dashboardId) << "the window manager keeps it above the dashboard";
+
+    // The dashboard without the warning over it, as it is now and after clicks on a sidebar row, a tab and a
+    // switch of the page.
+    const auto dashboardShows = [&] {
+        QImage image = bigProbe.grab(content);
+        QPainter(&image).fillRect(warning.geometry.translated(-content.topLeft()), Qt::black);
+        return image;
+    };
+    const QImage shown = dashboardShows();
+    for (const QPoint at : {dashboard::rowPoint(2), QPoint(dashboard::sidebarWidth, 0) + settingsLayout::tab(0),
+                            QPoint(dashboard::sidebarWidth + 757, 370)})
+        ASSERT_TRUE(click(bigDisplay.name(), content.topLeft() + at));
+    letEventsRun(1500);
+    EXPECT_TRUE(dashboardShows() == shown) << "a click went past the warning";
+    EXPECT_TRUE(waitForSelectedRow(content, 5));
+    EXPECT_EQ(settingsFile(home), before);
+
+    press(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitForWarning(*program, false));
+    letEventsRun(500);
+    EXPECT_EQ(settingsFile(home), before) << "Cancel changed the settings";
     quit(*program);
 }
 

@@ -113,5 +113,25 @@ TEST_F(ShellTest, visitingEveryPageLeavesTheSettingsFileAsItWas)
     EXPECT_EQ(home.readDefaults().value(onboardedKey), QJsonValue(true));
 }
 
+TEST_F(ShellTest, theDashboardOpensWhereItWasMovedToBeforeTheProgramQuit)
+{
+    ProgramHome home;
+    auto program = start(home, DriftpaneProcess::Launch::user);
+    ASSERT_FALSE(waitForDashboard(*program).isEmpty()) << program->errorOutput().toStdString();
+    const ProgramWindow dashboard = windows.findAtLeast(program->pid(), dashboardContent);
+    const QRect moved(QPoint(100, 80), dashboard.geometry.size());
+    windows.configure(dashboard.id, moved);
+    const QString kept = QStringLiteral("%1 %2 %3 %4").arg(moved.x()).arg(moved.y()).arg(moved.width()).arg(moved.height());
+    EXPECT_TRUE(waitUntil([&] { return home.readDefaults().value("driftpane_dashboard_frame_v1") == kept; },
+                          changeTimeoutMs))
+        << "kept once it has settled, with the window still open";
+    quit(*program);
+
+    auto again = start(home, DriftpaneProcess::Launch::user);
+    ASSERT_FALSE(waitForDashboard(*again).isEmpty()) << again->errorOutput().toStdString();
+    EXPECT_EQ(windows.findAtLeast(again->pid(), dashboardContent).geometry, moved);
+    quit(*again);
+}
+
 } // namespace
 } // namespace dp::test

@@ -1,12 +1,34 @@
 #include "ui/controls/OpenPanel.h"
 
+#include "platform/foundation/ContentTypes.h"
+
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMimeDatabase>
 
 namespace dp {
 
 OpenPanel::OpenPanel(QObject* parent) : QObject(parent) {}
+
+QStringList OpenPanel::nameFilters()
+{
+    static const QStringList filters = [] {
+        QStringList patterns{QStringLiteral("*.mp4"), QStringLiteral("*.mov"), QStringLiteral("*.m4v")};
+        QStringList others;
+        for (const QMimeType& type : QMimeDatabase().allMimeTypes())
+            if (ContentTypes::isMovieType(type.name()))
+                for (const QString& pattern : type.globPatterns())
+                    if (pattern.startsWith(QLatin1String("*.")) && !patterns.contains(pattern) &&
+                        !others.contains(pattern))
+                        others << pattern;
+        others.sort();
+        patterns << others;
+        return QStringList{QStringLiteral("Videos (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'),
+                           QStringLiteral("All files (*)")};
+    }();
+    return filters;
+}
 
 OpenPanel::~OpenPanel()
 {
@@ -30,8 +52,8 @@ void OpenPanel::open()
     panel->setWindowTitle(title_);
     panel->setLabelText(QFileDialog::Accept, prompt_);
     panel->setFileMode(QFileDialog::ExistingFiles);
-    panel->setMimeTypeFilters({QStringLiteral("video/mp4"), QStringLiteral("video/quicktime"),
-                               QStringLiteral("video/x-m4v"), QStringLiteral("application/octet-stream")});
+    panel->setNameFilters(nameFilters());
+    panel->selectNameFilter(nameFilters().front());
     if (!message_.isEmpty())
         if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
             grid->addWidget(new QLabel(message_), grid->rowCount(), 0, 1, grid->columnCount());

@@ -31,6 +31,10 @@ public:
     // The dialog while it is open, for tests.
     QFileDialog* dialog() const { return dialog_; }
 
+    // The filters the dialog offers, the first chosen when it opens: every video file the program takes (MPEG-4 and
+    // QuickTime named first), then any file.
+    static QStringList nameFilters();
+
     // Shows the dialog (brings it forward when it is open already).
     Q_INVOKABLE void open();
     // Closes it as if cancelled.

@@ -11,7 +11,7 @@ SettingsForm {
 
     ResetConfirmation {
         id: confirmation
-        onConfirmed: view.controller.resetAllSettings()
+        controller: view.controller
     }
 
     SettingsSection {

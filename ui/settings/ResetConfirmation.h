@@ -1,25 +1,34 @@
 #pragma once
 
+#include "engine/WallpaperController.h"
+
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+class QWindow;
+
 namespace dp {
 
-// The warning that asks before every setting goes back to its default. It never blocks: open() shows it, modal
-// for the whole application, and returns; "Reset" (the default button) comes later as `confirmed`, anything else
-// does nothing. It belongs to whoever made it: when that goes, the warning goes with it and reports nothing.
+// The warning that asks before every setting goes back to its default. open() shows it and returns at once; until
+// it is answered it takes all input from every window of the program, and it stays above the window it was opened
+// from. "Reset" (the default button) puts the controller's settings back; anything else does nothing.
 //
-//     ResetConfirmation { id: confirm; onConfirmed: controller.resetAllSettings() }
+// The warning belongs to that window, not to whoever opened it: when the page that made it is replaced while it is
+// open, it stays up and its answer still reaches the controller. It goes with the window.
+//
+//     ResetConfirmation { controller: view.controller }
 class ResetConfirmation : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(dp::WallpaperController* controller MEMBER controller_)
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY isOpenChanged)
 public:
     explicit ResetConfirmation(QObject* parent = nullptr);
     ~ResetConfirmation() override;
 
+    void setController(WallpaperController* controller) { controller_ = controller; }
     bool isOpen() const { return box_ != nullptr; }
     // The warning while it is open, for tests.
     QMessageBox* box() const { return box_; }
@@ -28,11 +37,16 @@ public:
     Q_INVOKABLE void open();
 
 signals:
-    void confirmed();
     void isOpenChanged();
 
 private:
+    // The top-level window showing the item this belongs to; null when it is shown in none.
+    QWindow* ownerWindow() const;
+
+    QPointer<WallpaperController> controller_;
     QPointer<QMessageBox> box_;
+    // Whether the warning is this object's to delete (it was opened from no window).
+    bool ownsBox_ = false;
 };
 
 } // namespace dp

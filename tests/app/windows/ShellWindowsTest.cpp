@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 using namespace dp;
 using namespace dp::test;
@@ -24,7 +26,8 @@ namespace {
 
 struct Windows : ::testing::Test {
     DashboardFakes fakes;
-    QtShellWindows windows{QtShellWindows::Services{fakes.fixture.fakes.defaults, fakes.fixture.fakes.log,
+    QtShellWindows windows{QtShellWindows::Services{fakes.fixture.fakes.defaults, fakes.fixture.fakes.scheduler,
+                                                    fakes.fixture.fakes.log,
                                                     *fakes.controller, *fakes.fixture.library, fakes.router,
                                                     *fakes.presets, *fakes.gallery,
                                                     *fakes.thumbnails}};
@@ -55,6 +58,25 @@ struct Windows : ::testing::Test {
         for (const auto& timer : fakes.fixture.fakes.scheduler.activeTimers())
             n += timer.interval == 0.5;
         return n;
+    }
+    QString keptFrame() const
+    {
+        return fakes.fixture.fakes.defaults.stringValue(QtShellWindows::dashboardFrameKey).value_or(QString());
+    }
+    // Moves and sizes a top-level window from outside the program, as the window system does when the user drags
+    // it, and waits until the program has heard of it.
+    static bool moveOnScreen(QWidget* top, QRect frame)
+    {
+        xcb_connection_t* connection = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+        const uint32_t values[] = {uint32_t(frame.x()), uint32_t(frame.y()), uint32_t(frame.width()),
+                                   uint32_t(frame.height())};
+        xcb_configure_window(connection, xcb_window_t(top->winId()),
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        xcb_disconnect(connection);
+        return waitUntil([&] { return top->geometry() == frame; });
     }
     static void letDeletionsRun()
     {
@@ -137,6 +159,39 @@ TEST_F(Windows, TheDashboardsFrameIsRememberedAndPutBackOnAScreen)
     ASSERT_TRUE(waitUntil([&] { return host(third) != nullptr; }, 10000));
     EXPECT_EQ(host(third)->geometry(), QRect(350, 200, 900, 600)) << "a frame off every screen comes back";
     third->close();
+    letDeletionsRun();
+}
+
+TEST_F(Windows, TheDashboardsFrameIsKeptOnceAMoveOrResizeSettlesAndWhenTheWindowGoesWithoutClosing)
+{
+    ManualScheduler& clock = fakes.fixture.fakes.scheduler;
+    ShellWindow* dashboard = windows.makeDashboard(hooks);
+    dashboard->present();
+    ASSERT_TRUE(waitUntil([&] { return host(dashboard) != nullptr && host(dashboard)->windowHandle()->isExposed(); }, 10000));
+    QWidget* top = host(dashboard);
+    clock.advance(5);
+    const QString opened = keptFrame();
+
+    ASSERT_TRUE(moveOnScreen(top, QRect(40, 60, 900, 600)));
+    clock.advance(0.4);
+    EXPECT_EQ(keptFrame(), opened) << "still moving";
+    clock.advance(0.2);
+    EXPECT_EQ(keptFrame(), QString("40 60 900 600")) << "kept once it has settled";
+
+    // Each step of a drag starts the wait again.
+    ASSERT_TRUE(moveOnScreen(top, QRect(80, 90, 900, 600)));
+    clock.advance(0.3);
+    ASSERT_TRUE(moveOnScreen(top, QRect(120, 120, 1000, 640)));
+    clock.advance(0.3);
+    EXPECT_EQ(keptFrame(), QString("40 60 900 600"));
+    clock.advance(0.3);
+    EXPECT_EQ(keptFrame(), QString("120 120 1000 640"));
+
+    // The program quits with the window open: the window goes without being closed, and its last frame is kept.
+    ASSERT_TRUE(moveOnScreen(top, QRect(200, 150, 950, 620)));
+    delete dashboard;
+    EXPECT_EQ(keptFrame(), QString("200 150 950 620"));
+    clock.advance(1);
     letDeletionsRun();
 }
 

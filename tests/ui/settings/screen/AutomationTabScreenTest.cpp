@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QQuickItem>
+#include <QWindow>
 #include <cmath>
 
 using namespace dp;
@@ -121,4 +124,36 @@ TEST_F(AutomationTab, ResetAllAsksFirstCancelChangesNothingResetPutsEverySetting
     EXPECT_EQ(fresh.fpsLimit(), 0.0);
     EXPECT_TRUE(fresh.restoreOnLaunch());
     EXPECT_TRUE(scene->waitFor([&](const QImage&) { return !showsFrom(); })) << "the schedule's hours are hidden again";
+}
+
+TEST_F(AutomationTab, TheWarningTakesEveryClickUntilAnsweredAndOutlivesItsPage)
+{
+    reopenWith({{"scheduleEnabled", true}, {"idleDim", true}, {"fpsLimit", 30}});
+    const QJsonObject before = defaults().values();
+    scene->click(resetAll);
+    QPushButton* resetButton = warningButton(QStringLiteral("Reset"));
+    ASSERT_NE(resetButton, nullptr);
+    QPointer<QWidget> box = resetButton->window();
+    ASSERT_TRUE(waitUntil([&] { return box->windowHandle() && box->windowHandle()->isExposed(); }));
+    EXPECT_EQ(box->windowHandle()->transientParent(), &scene->view()) << "kept above the page's window";
+
+    // Clicks on the page's window reach nothing: not a tab, not a switch.
+    scene->click(settingsLayout::tab(0));
+    scene->click(QPoint(757, scheduleRow));
+    settle();
+    EXPECT_TRUE(showsFrom()) << "still the Automation tab with the schedule on";
+    EXPECT_EQ(defaults().values(), before);
+    ASSERT_FALSE(box.isNull());
+    EXPECT_TRUE(box->isVisible());
+
+    // The page is replaced while the warning is up (as the tray's items do): the warning stays and is still heard.
+    scene->root()->setProperty("tab", QStringLiteral("General"));
+    settle();
+    ASSERT_FALSE(box.isNull()) << "the warning went with its page";
+    EXPECT_TRUE(box->isVisible());
+    answer(QStringLiteral("Reset"));
+    const WallpaperController fresh(fakes.fixture.environment());
+    EXPECT_FALSE(fresh.scheduleEnabled());
+    EXPECT_FALSE(fresh.idleDim());
+    EXPECT_EQ(fresh.fpsLimit(), 0.0);
 }
