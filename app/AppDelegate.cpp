@@ -14,6 +14,7 @@
 #include "library/VideoLibraryManager.h"
 #include "platform/desktop/FileManager.h"
 #include "platform/foundation/QuitSignals.h"
+#include "platform/foundation/StepLog.h"
 #include "ui/controls/OpenPanel.h"
 #include "ui/controls/ShellActions.h"
 
@@ -72,14 +73,20 @@ QStringList localFiles(const QStringList& urls)
 void AppDelegate::applicationDidFinishLaunching(const QStringList& urls)
 {
     services_.legacyCleanup().runIfNeeded();
+    logStep("legacy-cleanup-done");
     services_.presets();
     PresetLibrary::removeLegacyPresetsFolder(services_.foundation().locations);
+    logStep("presets-made");
     mainMenu_ = std::make_unique<MainMenu>(*this, services_.otherWindows());
+    logStep("main-menu-made");
     services_.statusBar().install(this);
+    logStep("tray-installed");
     services_.hotKeys().registerAll();
+    logStep("hotkeys-registered");
     installSignalHandlers();
     const QStringList files = localFiles(urls);
     const QStringList videos = files.isEmpty() ? QStringList() : addVideos(files);
+    logStep("videos-added");
     services_.controller().handleLaunch(!videos.isEmpty());
     if (!files.isEmpty())
         playVideos(videos);

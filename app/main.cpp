@@ -48,8 +48,10 @@ int main(int argc, char** argv)
     dp::SingleInstance instance(QDBusConnection::sessionBus());
     if (instance.claim(files) == dp::SingleInstance::Role::handedOver)
         return 0;
+    dp::logStep("bus-name-claimed");
 
     dp::ProgramServices services(&app, QApplication::applicationDirPath(), arguments);
+    dp::logStep("services-made");
     dp::AppDelegate delegate(services);
     QObject::connect(&instance, &dp::SingleInstance::openRequested, &delegate, [&delegate](const QStringList& paths) {
         if (paths.isEmpty())
