@@ -18,6 +18,7 @@
 #include "platform/desktop/FreedesktopFileManager.h"
 #include "platform/desktop/GSettingsDesktopPictures.h"
 #include "platform/desktop/XdgAutostartLoginItem.h"
+#include "platform/foundation/DateFormats.h"
 #include "platform/foundation/StepLog.h"
 #include "platform/media/MediaModule.h"
 #include "platform/system/DBusSystemEvents.h"
@@ -145,10 +146,13 @@ WallpaperController& ProgramServices::controller()
         desktopWindows_ = std::make_unique<X11DesktopWindowFactory>();
         animationClock_ = std::make_unique<QtAnimationClock>();
         idleTime_ = std::make_unique<XScreenSaverIdleTime>();
+        // The renderers' date formats take a few milliseconds to make: made now, while the media module may still
+        // be loading, rather than with the first renderer, just before the first picture.
+        DateFormats& dateFormats = DateFormats::shared();
         Foundation f = foundation();
         controller_ = std::make_unique<WallpaperController>(ControllerEnvironment{
             f, library(), presets(), systemMonitor(), wallpaperStore(), screens(), *idleTime_,
-            RendererEnvironment{*desktopWindows_, media(), *animationClock_, f.scheduler}});
+            RendererEnvironment{*desktopWindows_, media(), *animationClock_, f.scheduler, &dateFormats}});
         logStep("controller-made");
     }
     return *controller_;
