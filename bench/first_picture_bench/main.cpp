@@ -55,7 +55,6 @@ const std::vector<std::pair<QString, const char*>> launchSteps = {
     {QStringLiteral("presets-made"), "launch: preset catalogue made"},
     {QStringLiteral("main-menu-made"), "launch: main menu made"},
     {QStringLiteral("tray-installed"), "launch: tray icon installed"},
-    {QStringLiteral("hotkeys-registered"), "launch: hot keys registered"},
     {QStringLiteral("videos-added"), "launch: named videos added to the library"},
     {QStringLiteral("media-module-loaded"), "media module loaded (beside the launch)"},
     {QStringLiteral("media-engine-made"), "media engine made"},
@@ -69,7 +68,7 @@ const std::vector<std::pair<QString, const char*>> launchSteps = {
     {QStringLiteral("player-first-frame"), "player's first frame on the main thread"},
     {QStringLiteral("first-reveal"), "first reveal: the fade-in starts"},
     {QStringLiteral("first-picture-composed"), "first visible frame of the fade composed"},
-    {QStringLiteral("deferred-launch-work-done"), "after the picture: the work the launch put off"},
+    {QStringLiteral("deferred-launch-work-done"), "after the picture: the hot keys registered"},
 };
 
 // The machine's load average over the last minute (other programs' work makes every figure here larger).
