@@ -68,7 +68,7 @@ const std::vector<std::pair<QString, const char*>> launchSteps = {
     {QStringLiteral("player-first-frame"), "player's first frame on the main thread"},
     {QStringLiteral("first-reveal"), "first reveal: the fade-in starts"},
     {QStringLiteral("first-picture-composed"), "first visible frame of the fade composed"},
-    {QStringLiteral("deferred-launch-work-done"), "after the picture: the hot keys registered"},
+    {QStringLiteral("deferred-launch-work-done"), "after the picture: hot keys, window icon"},
 };
 
 // The machine's load average over the last minute (other programs' work makes every figure here larger).
