@@ -14,6 +14,7 @@
 #include "library/VideoLibraryManager.h"
 #include "platform/desktop/FileManager.h"
 #include "platform/foundation/QuitSignals.h"
+#include "platform/foundation/StepLog.h"
 #include "ui/controls/OpenPanel.h"
 #include "ui/controls/ShellActions.h"
 
@@ -72,14 +73,18 @@ QStringList localFiles(const QStringList& urls)
 void AppDelegate::applicationDidFinishLaunching(const QStringList& urls)
 {
     services_.legacyCleanup().runIfNeeded();
+    logStep("legacy-cleanup-done");
     services_.presets();
     PresetLibrary::removeLegacyPresetsFolder(services_.foundation().locations);
+    logStep("presets-made");
     mainMenu_ = std::make_unique<MainMenu>(*this, services_.otherWindows());
+    logStep("main-menu-made");
     services_.statusBar().install(this);
-    services_.hotKeys().registerAll();
+    logStep("tray-installed");
     installSignalHandlers();
     const QStringList files = localFiles(urls);
     const QStringList videos = files.isEmpty() ? QStringList() : addVideos(files);
+    logStep("videos-added");
     services_.controller().handleLaunch(!videos.isEmpty());
     if (!files.isEmpty())
         playVideos(videos);
@@ -87,35 +92,39 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& urls)
     // The flag is read once, here.
     const bool onboarded = services_.foundation().defaults.boolValue(onboardingKey).value_or(false);
     const bool openDashboard = onboarded && !services_.wasLaunchedAsLoginItem();
-    if (!onboarded || openDashboard)
-        showLaunchWindowAfterTheWallpaper(onboarded);
+    finishLaunchAfterTheWallpaper(!onboarded    ? LaunchWindow::onboarding
+                                  : openDashboard ? LaunchWindow::dashboard
+                                                  : LaunchWindow::none);
 }
 
-// Building a window keeps the main thread busy for a good tenth of a second, which would hold back the wallpaper's
-// load and first drawing. So the launch's window waits until the wallpaper shows its first picture (and that picture
-// has had a moment to be drawn), until the load ends without one, or at most two seconds; without a load it is built
-// a turn of the event loop later.
-void AppDelegate::showLaunchWindowAfterTheWallpaper(bool onboarded)
+// Building a window keeps the main thread busy for a good tenth of a second, and registering the hot keys waits for
+// a dozen answers from the X server; either would hold back the wallpaper's load and first drawing, which need
+// neither. So they wait until the wallpaper shows its first picture (and that picture has had a moment to be drawn),
+// until the load ends without one, or at most two seconds; without a load they come a turn of the event loop later.
+void AppDelegate::finishLaunchAfterTheWallpaper(LaunchWindow window)
 {
     Scheduler& scheduler = services_.foundation().scheduler;
     QPointer<AppDelegate> self(this);
-    const auto show = [self, onboarded] {
+    const auto finish = [self, window] {
         if (!self || self->terminated_)
             return;
         QObject::disconnect(std::exchange(self->launchWindowWatch_, {}));
         QObject::disconnect(std::exchange(self->launchLoadWatch_, {}));
         if (const auto waiting = std::exchange(self->launchWindow_, nullptr))
             waiting->cancel();
-        if (onboarded)
+        self->services_.hotKeys().registerAll();
+        emit self->launchFinished();
+        logStep("deferred-launch-work-done");
+        if (window == LaunchWindow::dashboard)
             self->showDashboardWindow();
-        else
+        else if (window == LaunchWindow::onboarding)
             self->showOnboardingWindow();
     };
     // Whether a load runs (the saved selection's or that of files named on the command line) is looked at a turn of
     // the event loop later, when the launch steps have all run.
-    scheduler.post([self, show] {
+    scheduler.post([self, finish] {
         if (self && !self->terminated_)
-            self->waitForTheWallpaperThen(show);
+            self->waitForTheWallpaperThen(finish);
     });
 }
 

@@ -31,8 +31,9 @@ public:
     explicit AppDelegate(AppServices& services, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // The launch sequence, in its fixed order. The window it opens is built once the event loop has run, after
-    // the wallpaper's load has started. `urls` are the files named on the command line, opened as
+    // The launch sequence, in its fixed order. The hot keys are registered and the window it opens is built once
+    // the wallpaper shows its first picture (or its load ended without one; see launchFinished). `urls` are the
+    // files named on the command line, opened as
     // applicationOpenURLs opens them: when they hold a video, it plays in place of the saved selection, which is
     // then not loaded first.
     void applicationDidFinishLaunching(const QStringList& urls = {});
@@ -84,6 +85,8 @@ public:
 
 signals:
     void activationPolicyChanged();
+    // The launch has done what it put off until the wallpaper's first picture; its window, if any, comes next.
+    void launchFinished();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,7 +103,8 @@ private:
     // Presents the window in `slot`, making it first when there is none.
     void showWindow(QPointer<ShellWindow>& slot, ShellWindow* (ShellWindows::*make)(const ShellHooks&));
     ShellHooks hooks();
-    void showLaunchWindowAfterTheWallpaper(bool onboarded);
+    enum class LaunchWindow { none, dashboard, onboarding };
+    void finishLaunchAfterTheWallpaper(LaunchWindow window);
     void waitForTheWallpaperThen(const std::function<void()>& show);
 
     AppServices& services_;

@@ -18,6 +18,8 @@
 #include "platform/desktop/FreedesktopFileManager.h"
 #include "platform/desktop/GSettingsDesktopPictures.h"
 #include "platform/desktop/XdgAutostartLoginItem.h"
+#include "platform/foundation/DateFormats.h"
+#include "platform/foundation/StepLog.h"
 #include "platform/media/MediaModule.h"
 #include "platform/system/DBusSystemEvents.h"
 #include "platform/x11/X11DesktopWindow.h"
@@ -44,6 +46,7 @@ ProgramServices::ProgramServices(QObject* mainThreadContext, const QString& exec
     // The media module loads beside the launch. Loading holds the dynamic loader's lock, which the GSettings
     // modules need too: those are loaded first, so that the launch does not wait for the media to be loaded.
     desktopPictures();
+    logStep("media-module-load-started");
     mediaModule_ = std::make_unique<media::MediaModule>(media::MediaModule::pathBeside(executableDirectory));
 }
 
@@ -111,6 +114,7 @@ media::MediaEngine& ProgramServices::media()
         media_ = mediaModule_->makeEngine(f.scheduler, f.background);
         if (const QString error = mediaModule_->error(); !error.isEmpty())
             f.log.write(QStringLiteral("Driftpane: ") + error);
+        logStep("media-engine-made");
     }
     return *media_;
 }
@@ -142,10 +146,14 @@ WallpaperController& ProgramServices::controller()
         desktopWindows_ = std::make_unique<X11DesktopWindowFactory>();
         animationClock_ = std::make_unique<QtAnimationClock>();
         idleTime_ = std::make_unique<XScreenSaverIdleTime>();
+        // The renderers' date formats take a few milliseconds to make: made now, while the media module may still
+        // be loading, rather than with the first renderer, just before the first picture.
+        DateFormats& dateFormats = DateFormats::shared();
         Foundation f = foundation();
         controller_ = std::make_unique<WallpaperController>(ControllerEnvironment{
             f, library(), presets(), systemMonitor(), wallpaperStore(), screens(), *idleTime_,
-            RendererEnvironment{*desktopWindows_, media(), *animationClock_, f.scheduler}});
+            RendererEnvironment{*desktopWindows_, media(), *animationClock_, f.scheduler, &dateFormats}});
+        logStep("controller-made");
     }
     return *controller_;
 }

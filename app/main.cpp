@@ -39,7 +39,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Driftpane"));
     QApplication::setApplicationVersion(QStringLiteral(DRIFTPANE_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(QString(dp::applicationIconPath)));
     dp::ui::chooseSceneGraphBackend();
 
     const QStringList arguments = QApplication::arguments();
@@ -48,8 +47,12 @@ int main(int argc, char** argv)
     dp::SingleInstance instance(QDBusConnection::sessionBus());
     if (instance.claim(files) == dp::SingleInstance::Role::handedOver)
         return 0;
+    dp::logStep("bus-name-claimed");
 
+    // Made here, the icon's drawing code is loaded before the media module is: loading one waits for the other.
+    const QIcon applicationIcon(QString(dp::applicationIconPath));
     dp::ProgramServices services(&app, QApplication::applicationDirPath(), arguments);
+    dp::logStep("services-made");
     dp::AppDelegate delegate(services);
     QObject::connect(&instance, &dp::SingleInstance::openRequested, &delegate, [&delegate](const QStringList& paths) {
         if (paths.isEmpty())
@@ -58,6 +61,10 @@ int main(int argc, char** argv)
             delegate.applicationOpenURLs(paths);
     });
 
+    // Every window made before it would draw the icon at each of its sizes, the wallpaper's too, just before its
+    // first picture: the program's windows get it once the launch is finished, before the first of them is built.
+    QObject::connect(&delegate, &dp::AppDelegate::launchFinished, &app,
+                     [&applicationIcon] { QApplication::setWindowIcon(applicationIcon); });
     delegate.applicationDidFinishLaunching(files);
     dp::logStep("launch-steps-done");
     return QApplication::exec();

@@ -7,9 +7,10 @@
 // peer; and a floor: the program started on a display that does not exist, which loads the program's shared
 // libraries, runs the static initialisers and gives up in the Qt platform plugin. Each launch of the program
 // records when it reaches the steps of its launch (DRIFTPANE_STEP_LOG): their medians are printed as a breakdown,
-// in milliseconds from the launch.
-// Arguments: the number of launches of each kind (default 9). Target: median first picture <= 300 ms.
-// Last line: median of the first launches / 300 ms.
+// in milliseconds from the launch, with the processor time and the waits (answers from the X server or the bus,
+// locks) used by then, which a busy machine changes far less than the milliseconds.
+// Arguments: the number of launches of each kind (default 9). Target: median first picture <= 250 ms.
+// Last line: median of the first launches / 250 ms.
 
 #include "../wallpaper_bench/DesktopTypeWindow.h"
 #include "../wallpaper_bench/FirstPicture.h"
@@ -40,16 +41,26 @@ namespace {
 
 const QSize screenSize(1920, 1080);
 constexpr int firstPictureTimeoutMs = 20000;
-constexpr double targetMs = 300;
+constexpr double targetMs = 250;
 const QString onboardingKey = QStringLiteral("hasCompletedOnboarding");
 
 // The launch steps the program records, in the order they usually come, with what each means.
 const std::vector<std::pair<QString, const char*>> launchSteps = {
     {QStringLiteral("program-loaded"), "program's libraries loaded, main() runs"},
     {QStringLiteral("application-made"), "Qt application made (display, platform plugin)"},
-    {QStringLiteral("launch-steps-done"), "launch steps done (clean-up .. controller)"},
+    {QStringLiteral("bus-name-claimed"), "bus name claimed (single instance)"},
+    {QStringLiteral("media-module-load-started"), "desktop pictures ready, media module loading"},
+    {QStringLiteral("services-made"), "program services made"},
+    {QStringLiteral("legacy-cleanup-done"), "launch: legacy clean-up done"},
+    {QStringLiteral("presets-made"), "launch: preset catalogue made"},
+    {QStringLiteral("main-menu-made"), "launch: main menu made"},
+    {QStringLiteral("tray-installed"), "launch: tray icon installed"},
+    {QStringLiteral("videos-added"), "launch: named videos added to the library"},
     {QStringLiteral("media-module-loaded"), "media module loaded (beside the launch)"},
+    {QStringLiteral("media-engine-made"), "media engine made"},
+    {QStringLiteral("controller-made"), "controller made"},
     {QStringLiteral("video-load-started"), "video load started"},
+    {QStringLiteral("launch-steps-done"), "launch steps done (clean-up .. controller)"},
     {QStringLiteral("first-picture-prepared"), "first picture decoded and converted (worker)"},
     {QStringLiteral("video-loaded"), "video loaded (inspection back on main thread)"},
     {QStringLiteral("wallpaper-windows-made"), "wallpaper window made"},
@@ -57,6 +68,7 @@ const std::vector<std::pair<QString, const char*>> launchSteps = {
     {QStringLiteral("player-first-frame"), "player's first frame on the main thread"},
     {QStringLiteral("first-reveal"), "first reveal: the fade-in starts"},
     {QStringLiteral("first-picture-composed"), "first visible frame of the fade composed"},
+    {QStringLiteral("deferred-launch-work-done"), "after the picture: hot keys, window icon"},
 };
 
 // The machine's load average over the last minute (other programs' work makes every figure here larger).
@@ -73,20 +85,32 @@ long long monotonicNanoseconds()
     return static_cast<long long>(time.tv_sec) * 1'000'000'000LL + time.tv_nsec;
 }
 
-// Milliseconds from `launchedAt` to the first time each step was reached, from a step log.
-std::map<QString, double> readSteps(const QString& path, long long launchedAt)
+// When a launch reached one of its steps: milliseconds from the launch; the processor time used by then (by the
+// thread that logged the step, and by the whole process) and the waits of that thread by then (answers from the X
+// server or the bus, locks), which the machine's other work changes far less.
+struct StepSample {
+    double ms;
+    double threadCpuMs;
+    double processCpuMs;
+    double waits; // voluntary context switches of the thread by then
+};
+
+// The first time each step was reached, from a step log.
+std::map<QString, StepSample> readSteps(const QString& path, long long launchedAt)
 {
-    std::map<QString, double> steps;
+    std::map<QString, StepSample> steps;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return steps;
     while (!file.atEnd()) {
         const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
-        if (fields.size() < 6)
+        if (fields.size() < 7)
             continue;
         const QString step = QString::fromUtf8(fields.last());
         if (!steps.count(step))
-            steps[step] = double(fields.first().toLongLong() - launchedAt) / 1e6;
+            steps[step] = StepSample{double(fields[0].toLongLong() - launchedAt) / 1e6,
+                                     double(fields[1].toLongLong()) / 1e6, double(fields[2].toLongLong()) / 1e6,
+                                     double(fields[4].toLongLong())};
     }
     return steps;
 }
@@ -120,7 +144,7 @@ struct Bench : ScreenBench {
 
     // One launch; the steps it reached go to `steps`.
     double driftpane(const ProgramHome& home, DriftpaneProcess::Launch launch,
-                     std::map<QString, std::vector<double>>& steps)
+                     std::map<QString, std::vector<StepSample>>& steps)
     {
         DriftpaneProcess program(home, surroundings());
         const QString stepLog = QDir(home.home()).filePath(QStringLiteral("steps-%1.log").arg(++launches));
@@ -218,21 +242,33 @@ double medianOf(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-using StepTimes = std::map<QString, std::vector<double>>;
+using StepTimes = std::map<QString, std::vector<StepSample>>;
 
-// The median time of each launch step, one column per kind of launch.
+// The median of one figure of a step; -1 when no launch reached it.
+double medianOf(const StepTimes& steps, const QString& step, double StepSample::*figure)
+{
+    const auto it = steps.find(step);
+    if (it == steps.end())
+        return -1;
+    std::vector<double> values;
+    for (const StepSample& sample : it->second)
+        values.push_back(sample.*figure);
+    return medianOf(values);
+}
+
+// The median time of each launch step, one column per kind of launch, then the processor time of the first
+// launches by then.
 void printSteps(const std::vector<std::pair<const StepTimes*, const Series*>>& columns)
 {
-    std::printf("\nlaunch steps, median ms from launch        introduction    login   dashboard\n");
-    auto median = [](const StepTimes& steps, const QString& step) {
-        const auto it = steps.find(step);
-        return it == steps.end() ? -1.0 : medianOf(it->second);
-    };
+    std::printf("\nlaunch steps, median ms from launch        introduction    login   dashboard"
+                "   cpu: thread  process  waits (introduction)\n");
     for (const auto& [step, meaning] : launchSteps) {
         std::printf("  %-44s", meaning);
         for (const auto& [steps, series] : columns)
-            std::printf(" %10.1f", median(*steps, step));
-        std::printf("\n");
+            std::printf(" %10.1f", medianOf(*steps, step, &StepSample::ms));
+        const StepTimes& first = *columns.front().first;
+        std::printf(" %12.1f %8.1f %6.0f\n", medianOf(first, step, &StepSample::threadCpuMs),
+                    medianOf(first, step, &StepSample::processCpuMs), medianOf(first, step, &StepSample::waits));
     }
     std::printf("  %-44s", "first picture seen on the screen");
     for (const auto& [steps, series] : columns)

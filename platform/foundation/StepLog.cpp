@@ -37,9 +37,9 @@ void logStep(const char* step)
     rusage usage{};
     ::getrusage(RUSAGE_THREAD, &usage);
     char line[256];
-    const int length = std::snprintf(line, sizeof line, "%lld %lld %lld %ld %d %s\n", nanoseconds(CLOCK_MONOTONIC),
+    const int length = std::snprintf(line, sizeof line, "%lld %lld %lld %ld %ld %d %s\n", nanoseconds(CLOCK_MONOTONIC),
                                      nanoseconds(CLOCK_THREAD_CPUTIME_ID), nanoseconds(CLOCK_PROCESS_CPUTIME_ID),
-                                     usage.ru_minflt, static_cast<int>(::gettid()), step);
+                                     usage.ru_minflt, usage.ru_nvcsw, static_cast<int>(::gettid()), step);
     if (length > 0)
         [[maybe_unused]] const auto written =
             ::write(file, line, static_cast<std::size_t>(std::min<int>(length, sizeof line - 1)));

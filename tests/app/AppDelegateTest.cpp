@@ -50,18 +50,29 @@ struct Launch {
 };
 } // namespace
 
+// The hot keys, which nobody can see being registered, wait with the launch's window for the wallpaper: their
+// registration asks the X server a dozen questions that the first picture doesn't need.
 TEST(AppDelegate, LaunchRunsItsStepsInOrder)
 {
     Launch launch;
     launch.defaults().setBool(AppDelegate::onboardingKey, true);
+    QSignalSpy finished(&launch.delegate, &AppDelegate::launchFinished);
+    int dashboardsWhenFinished = -1;
+    QObject::connect(&launch.delegate, &AppDelegate::launchFinished, &launch.delegate,
+                     [&] { dashboardsWhenFinished = launch.dashboards(); });
     launch.delegate.applicationDidFinishLaunching();
-    EXPECT_EQ(launch.services.madeInOrder, (QStringList{"cleanup", "presets", "statusBar", "hotKeys", "controller"}));
+    EXPECT_EQ(launch.services.madeInOrder, (QStringList{"cleanup", "presets", "statusBar", "controller"}));
     EXPECT_EQ(launch.defaults().boolValue("driftpane_legacy_cleanup_v3_1"), true);
-    EXPECT_EQ(launch.services.globalHotKeys.registrations.size(), 5u);
+    EXPECT_TRUE(launch.services.globalHotKeys.registrations.empty());
     ASSERT_NE(launch.delegate.mainMenu(), nullptr) << "the main menu is built at launch";
     EXPECT_EQ(launch.dashboards(), 0) << "the window waits for the event loop, after the wallpaper's load started";
+    EXPECT_EQ(finished.count(), 0);
     EXPECT_EQ(launch.delegate.activationPolicy(), Policy::accessory);
     launch.settle();
+    EXPECT_EQ(launch.services.madeInOrder, (QStringList{"cleanup", "presets", "statusBar", "controller", "hotKeys"}));
+    EXPECT_EQ(launch.services.globalHotKeys.registrations.size(), 5u);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(dashboardsWhenFinished, 0) << "the launch is finished before its window is built";
     EXPECT_EQ(launch.dashboards(), 1);
     EXPECT_EQ(launch.onboardings(), 0);
     EXPECT_EQ(launch.delegate.activationPolicy(), Policy::regular);
@@ -83,6 +94,8 @@ TEST(AppDelegate, WhichWindowOpensAtLaunch)
         launch.launch(t.onboarded);
         EXPECT_EQ(launch.dashboards(), t.dashboard) << t.onboarded << t.loginItem;
         EXPECT_EQ(launch.onboardings(), t.onboarding) << t.onboarded << t.loginItem;
+        EXPECT_EQ(launch.services.globalHotKeys.registrations.size(), 5u)
+            << t.onboarded << t.loginItem << ": with a window or without";
         EXPECT_EQ(launch.delegate.activationPolicy(), t.dashboard + t.onboarding ? Policy::regular : Policy::accessory);
     }
 }
@@ -121,10 +134,12 @@ TEST(AppDelegate, TheLaunchWindowWaitsForTheWallpapersFirstPicture)
             launch.services.fixture.fakes.scheduler.advance(before);
             launch.settle();
             EXPECT_EQ(launch.dashboards(), 0) << t.name;
+            EXPECT_TRUE(launch.services.globalHotKeys.registrations.empty()) << t.name;
         }
         launch.services.fixture.fakes.scheduler.advance(t.secondsToWindow - std::max(before, 0.0));
         launch.settle();
         EXPECT_EQ(launch.dashboards(), 1) << t.name;
+        EXPECT_EQ(launch.services.globalHotKeys.registrations.size(), 5u) << t.name;
         launch.services.fixture.fakes.scheduler.advance(5);
         launch.settle();
         EXPECT_EQ(launch.dashboards(), 1) << t.name << ": one window, however it came";
