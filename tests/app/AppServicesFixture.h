@@ -2,7 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/ControllerHotKeyTarget.h"
-#include "app/DashboardRouter.h"
+#include "navigation/DashboardRouter.h"
 #include "app/HotKeyManager.h"
 #include "app/LaunchAtLoginManager.h"
 #include "app/LegacyCleanup.h"
