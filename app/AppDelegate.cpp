@@ -2,7 +2,6 @@
 
 #include "app/AboutPanel.h"
 #include "app/AppShellSwitches.h"
-#include "app/DashboardRouter.h"
 #include "app/HotKeyManager.h"
 #include "app/LegacyCleanup.h"
 #include "app/MainMenu.h"
@@ -12,6 +11,7 @@
 #include "library/LocalFileUrl.h"
 #include "library/PresetLibrary.h"
 #include "library/VideoLibraryManager.h"
+#include "navigation/DashboardRouter.h"
 #include "platform/desktop/FileManager.h"
 #include "platform/foundation/QuitSignals.h"
 #include "platform/foundation/StepLog.h"

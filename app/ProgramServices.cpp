@@ -2,7 +2,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/ControllerHotKeyTarget.h"
-#include "app/DashboardRouter.h"
 #include "app/HotKeyManager.h"
 #include "app/LaunchAtLoginManager.h"
 #include "app/LegacyCleanup.h"
@@ -14,6 +13,7 @@
 #include "library/PresetLibrary.h"
 #include "library/VideoLibraryManager.h"
 #include "library/VideoThumbnails.h"
+#include "navigation/DashboardRouter.h"
 #include "platform/compositor/AnimationClock.h"
 #include "platform/desktop/FreedesktopFileManager.h"
 #include "platform/desktop/GSettingsDesktopPictures.h"

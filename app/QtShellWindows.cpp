@@ -1,10 +1,10 @@
 #include "app/QtShellWindows.h"
 
 #include "app/MainMenu.h"
-#include "app/DashboardRouter.h"
 #include "app/WindowFrame.h"
 #include "engine/WallpaperController.h"
 #include "library/VideoLibraryManager.h"
+#include "navigation/DashboardRouter.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/UserDefaults.h"

@@ -45,3 +45,14 @@ function(driftpane_qml_module name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Quick Qt6::Qml)
   driftpane_warnings(${name})
 endfunction()
+
+# driftpane_testing_library(<name> SOURCES ... [DEPS ...]) builds the test doubles of one folder (fakes, manual
+# clocks, recorders) as a library of their own, linked only by tests and benchmarks, never by the program. The
+# libraries are listed in the global property DRIFTPANE_TESTING_LIBRARIES.
+function(driftpane_testing_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  driftpane_library(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
+  # Some hold headers only.
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+  set_property(GLOBAL APPEND PROPERTY DRIFTPANE_TESTING_LIBRARIES ${name})
+endfunction()

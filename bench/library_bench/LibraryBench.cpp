@@ -11,6 +11,7 @@
 #include "platform/foundation/ContentTypes.h"
 #include "platform/foundation/Executor.h"
 #include "platform/foundation/FileUserDefaults.h"
+#include "platform/foundation/ManualExecutor.h"
 #include "platform/foundation/ParallelFor.h"
 #include "platform/foundation/QtScheduler.h"
 #include "platform/foundation/RandomSource.h"

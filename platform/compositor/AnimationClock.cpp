@@ -81,20 +81,6 @@ void AnimationClock::tick()
     }
 }
 
-void ManualAnimationClock::advance(double seconds)
-{
-    now_ += seconds;
-    tick();
-}
-
-void ManualAnimationClock::advanceInSteps(double seconds, double step)
-{
-    const double end = now_ + seconds;
-    while (now_ + step < end - 1e-9)
-        advance(step);
-    advance(end - now_);
-}
-
 QtAnimationClock::QtAnimationClock(int frameIntervalMs)
 {
     elapsed_.start();

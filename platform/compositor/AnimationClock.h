@@ -55,22 +55,6 @@ private:
     bool ticking_ = false;
 };
 
-// The clock of tests: time moves only when the test advances it.
-class ManualAnimationClock final : public AnimationClock {
-public:
-    double now() const override { return now_; }
-    // Moves time forward by `seconds` and ticks once.
-    void advance(double seconds);
-    // Moves time forward in steps of `step` seconds, ticking at each.
-    void advanceInSteps(double seconds, double step);
-
-protected:
-    void ticking(bool) override {}
-
-private:
-    double now_ = 1000.0;
-};
-
 // The program's clock: monotonic time and a display-rate timer that runs only while something animates.
 class QtAnimationClock final : public AnimationClock {
 public:

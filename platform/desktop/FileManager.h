@@ -15,11 +15,4 @@ public:
     virtual void showItem(const QString& path) = 0;
 };
 
-// Remembers what it was asked to show.
-class FakeFileManager final : public FileManager {
-public:
-    void showItem(const QString& path) override { shown << path; }
-    QStringList shown;
-};
-
 } // namespace dp

@@ -22,16 +22,4 @@ void Syslog::write(const QString& line)
     std::fprintf(stderr, "%s\n", text.constData());
 }
 
-void RecordingLog::write(const QString& line)
-{
-    std::lock_guard lock(mutex_);
-    lines_.append(line);
-}
-
-QStringList RecordingLog::lines() const
-{
-    std::lock_guard lock(mutex_);
-    return lines_;
-}
-
 } // namespace dp

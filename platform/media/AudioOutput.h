@@ -26,22 +26,4 @@ public:
 // the players' threads, again after an output was lost, so it must be safe to call from any thread.
 using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
 
-// An output for tests: keeps every sample, plays instantly.
-class RecordingAudioOutput final : public AudioOutput {
-public:
-    struct Tape {
-        std::mutex mutex;
-        std::vector<float> samples;
-        int flushes = 0;
-    };
-    explicit RecordingAudioOutput(std::shared_ptr<Tape> tape) : tape_(std::move(tape)) {}
-
-    bool write(const float* samples, int frames) override;
-    double latency() override { return 0; }
-    void flush() override;
-
-private:
-    std::shared_ptr<Tape> tape_;
-};
-
 } // namespace dp::media

@@ -1,7 +1,7 @@
 #include "platform/media/MediaModule.h"
 
-#include "platform/media/FakeMedia.h"
 #include "platform/media/MediaModuleInterface.h"
+#include "platform/media/UnavailableMedia.h"
 #include "platform/foundation/StepLog.h"
 
 #include <QDir>
@@ -9,31 +9,6 @@
 #include <dlfcn.h>
 
 namespace dp::media {
-
-namespace {
-
-// What the program plays with when its media module is missing or broken: nothing loads.
-class UnavailableMediaEngine final : public MediaEngine {
-public:
-    UnavailableMediaEngine(Scheduler& scheduler, QString reason) : scheduler_(scheduler), reason_(std::move(reason)) {}
-
-    std::shared_ptr<Asset> makeAsset(const QString& path) override
-    {
-        auto asset = std::make_shared<FakeAsset>(path, &scheduler_);
-        asset->playableAndDuration = Result<PlayableAndDuration>::failure(reason_);
-        asset->tracks = Result<std::vector<VideoTrackInfo>>::failure(reason_);
-        asset->image = Result<QImage>::failure(reason_);
-        asset->compositionFails = true;
-        return asset;
-    }
-    std::shared_ptr<QueuePlayer> makePlayer() override { return std::make_shared<FakeQueuePlayer>(); }
-
-private:
-    Scheduler& scheduler_;
-    const QString reason_;
-};
-
-} // namespace
 
 MediaModule::MediaModule(QString path) : path_(std::move(path))
 {

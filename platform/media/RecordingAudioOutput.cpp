@@ -1,4 +1,4 @@
-#include "platform/media/AudioOutput.h"
+#include "platform/media/RecordingAudioOutput.h"
 
 namespace dp::media {
 

@@ -10,11 +10,4 @@ public:
     virtual double secondsSinceLastInput() const = 0;
 };
 
-// Idle time for tests: whatever the test sets.
-class FakeIdleTime final : public IdleTime {
-public:
-    double seconds = 0;
-    double secondsSinceLastInput() const override { return seconds; }
-};
-
 } // namespace dp

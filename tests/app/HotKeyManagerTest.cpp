@@ -1,5 +1,6 @@
 #include "app/HotKeyManager.h"
 #include "platform/foundation/ManualScheduler.h"
+#include "platform/x11/FakeGlobalHotKeys.h"
 
 #include <gtest/gtest.h>
 #include <memory>

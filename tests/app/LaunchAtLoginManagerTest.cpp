@@ -1,4 +1,6 @@
 #include "app/LaunchAtLoginManager.h"
+#include "platform/desktop/FakeLoginItem.h"
+#include "platform/foundation/RecordingLog.h"
 
 #include <gtest/gtest.h>
 

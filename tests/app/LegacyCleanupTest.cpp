@@ -1,4 +1,6 @@
 #include "app/LegacyCleanup.h"
+#include "platform/desktop/FakeDesktopPictures.h"
+#include "platform/x11/FakeScreens.h"
 #include "tests/support/FakeFoundation.h"
 
 #include <QDir>

@@ -1,6 +1,8 @@
 #include "engine/OriginalWallpaperStore.h"
 #include "engine/StillFiles.h"
+#include "platform/desktop/FakeDesktopPictures.h"
 #include "platform/media/FakeMedia.h"
+#include "platform/x11/FakeScreens.h"
 #include "tests/support/FakeFoundation.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "engine/PlayerItemFactory.h"
 #include "engine/VideoEffects.h"
 #include "platform/foundation/RandomSource.h"
+#include "platform/foundation/SeededRandom.h"
 #include "platform/media/FakeMedia.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "engine/EffectKernels.h"
 #include "engine/VideoEffects.h"
 #include "platform/foundation/RandomSource.h"
+#include "platform/foundation/SeededRandom.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

@@ -1,6 +1,7 @@
 #include "library/PresetLibrary.h"
 #include "library/StoredLibrary.h"
 #include "library/VideoLibraryManager.h"
+#include "platform/foundation/ManualExecutor.h"
 #include "tests/support/FakeFoundation.h"
 
 #include <QDir>

@@ -2,7 +2,10 @@
 
 #include "platform/foundation/FakeBookmarks.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/ManualExecutor.h"
 #include "platform/foundation/ManualScheduler.h"
+#include "platform/foundation/RecordingLog.h"
+#include "platform/foundation/SeededRandom.h"
 
 #include <QTemporaryDir>
 

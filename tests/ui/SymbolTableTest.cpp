@@ -1,6 +1,6 @@
 #include "ui/controls/SymbolTable.h"
 
-#include "app/SidebarSection.h"
+#include "navigation/SidebarSection.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

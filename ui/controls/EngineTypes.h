@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DashboardRouter.h"
 #include "engine/WallpaperController.h"
 #include "library/VideoLibraryManager.h"
+#include "navigation/DashboardRouter.h"
 
 #include <QtQml/qqml.h>
 

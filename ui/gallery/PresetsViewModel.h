@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DashboardRouter.h"
 #include "engine/WallpaperController.h"
 #include "library/PresetCategory.h"
+#include "navigation/DashboardRouter.h"
 #include "ui/gallery/GalleryServices.h"
 #include "ui/gallery/HeroCarousel.h"
 #include "ui/gallery/PresetListModel.h"

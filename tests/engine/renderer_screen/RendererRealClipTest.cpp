@@ -1,4 +1,5 @@
 #include "engine/WallpaperRenderer.h"
+#include "platform/compositor/ManualAnimationClock.h"
 #include "platform/foundation/DateFormats.h"
 #include "platform/foundation/Executor.h"
 #include "platform/foundation/QtScheduler.h"

@@ -1,4 +1,5 @@
 #include "engine/WallpaperRenderer.h"
+#include "platform/compositor/ManualAnimationClock.h"
 #include "platform/foundation/DateFormats.h"
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/media/FakeMedia.h"

@@ -1,5 +1,6 @@
 #include "platform/compositor/AnimationClock.h"
 #include "platform/compositor/Layer.h"
+#include "platform/compositor/ManualAnimationClock.h"
 #include "platform/compositor/PlayerLayer.h"
 #include "platform/media/FakeMedia.h"
 

@@ -1,6 +1,7 @@
 #include "platform/compositor/AnimationClock.h"
 #include "platform/compositor/GradientLayer.h"
 #include "platform/compositor/Layer.h"
+#include "platform/compositor/ManualAnimationClock.h"
 #include "platform/compositor/Transaction.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 #include "platform/foundation/AtomicFileWriter.h"
+#include "platform/foundation/ManualExecutor.h"
+#include "platform/foundation/RecordingLog.h"
 #include "platform/foundation/SystemLog.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+#include "platform/foundation/ManualExecutor.h"
 #include "platform/foundation/ParallelFor.h"
 
 #include <QThread>

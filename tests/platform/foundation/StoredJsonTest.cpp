@@ -1,4 +1,5 @@
 #include "platform/foundation/RandomSource.h"
+#include "platform/foundation/SeededRandom.h"
 #include "platform/foundation/StoredJson.h"
 
 #include <QJsonObject>

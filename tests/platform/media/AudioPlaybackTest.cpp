@@ -1,4 +1,5 @@
 #include "platform/media/AudioPlayback.h"
+#include "platform/media/ManualPlaybackClock.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>

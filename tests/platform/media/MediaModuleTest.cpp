@@ -1,4 +1,5 @@
 #include "platform/foundation/Executor.h"
+#include "platform/foundation/ManualExecutor.h"
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/media/MediaModule.h"
 

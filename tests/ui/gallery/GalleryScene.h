@@ -2,8 +2,10 @@
 
 #include "library/VideoThumbnails.h"
 #include "platform/foundation/Executor.h"
+#include "platform/foundation/ManualExecutor.h"
 #include "platform/foundation/QtScheduler.h"
 #include "platform/media/FfmpegMediaEngine.h"
+#include "platform/media/ManualPlaybackClock.h"
 #include "tests/ui/support/DashboardFakes.h"
 #include "tests/ui/support/QuickScene.h"
 #include "ui/gallery/GalleryServices.h"

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/foundation/Executor.h"
+#include "platform/foundation/ManualExecutor.h"
 #include "platform/foundation/QtScheduler.h"
 #include "platform/media/FfmpegMediaEngine.h"
+#include "platform/media/ManualPlaybackClock.h"
 #include "tests/support/VideoClips.h"
 #include "ui/gallery/LoopingPreviewPlayer.h"
 

@@ -1,6 +1,6 @@
 #include "tests/ui/pages/PagesFixture.h"
 
-#include "app/DashboardRouter.h"
+#include "navigation/DashboardRouter.h"
 #include "tests/support/ScreenProbe.h"
 #include "ui/controls/ShellActions.h"
 #include "ui/dashboard/VideoStills.h"

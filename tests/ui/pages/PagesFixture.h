@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "app/SidebarSection.h"
 #include "library/VideoThumbnails.h"
+#include "navigation/SidebarSection.h"
 #include "platform/foundation/Executor.h"
 #include "platform/foundation/QtScheduler.h"
 #include "platform/media/FfmpegMediaEngine.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DashboardRouter.h"
 #include "library/VideoThumbnails.h"
+#include "navigation/DashboardRouter.h"
 #include "tests/support/ControllerFixture.h"
 #include "ui/controls/PresetCatalogue.h"
 #include "ui/controls/ShellActions.h"

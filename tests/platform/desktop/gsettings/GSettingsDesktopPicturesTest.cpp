@@ -8,6 +8,7 @@
 #include "engine/StillFiles.h"
 #include "platform/desktop/GSettingsDesktopPictures.h"
 #include "platform/media/FakeMedia.h"
+#include "platform/x11/FakeScreens.h"
 #include "tests/support/FakeFoundation.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,8 @@
 #include "platform/foundation/Executor.h"
+#include "platform/foundation/ManualExecutor.h"
 #include "platform/foundation/QtScheduler.h"
 #include "platform/media/FfmpegMediaEngine.h"
+#include "platform/media/ManualPlaybackClock.h"
 #include "platform/media/PlayerItem.h"
 #include "tests/support/VideoClips.h"
 #include "tests/support/WaitUntil.h"

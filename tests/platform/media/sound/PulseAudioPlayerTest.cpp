@@ -1,4 +1,5 @@
 #include "platform/foundation/Executor.h"
+#include "platform/foundation/ManualExecutor.h"
 #include "platform/foundation/QtScheduler.h"
 #include "platform/media/FfmpegMediaEngine.h"
 #include "platform/media/PlayerItem.h"

@@ -1,4 +1,4 @@
-#include "app/SidebarSection.h"
+#include "navigation/SidebarSection.h"
 
 #include <QHashFunctions>
 

@@ -1,4 +1,4 @@
-#include "app/DashboardRouter.h"
+#include "navigation/DashboardRouter.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -85,10 +85,4 @@ TEST(DashboardRouter, ViewsNameSectionsByTheirTitles)
     ASSERT_EQ(sections.size(), 6);
     EXPECT_EQ(sections[1].toMap().value("title").toString(), QString("Live Wallpapers"));
     EXPECT_EQ(sections[1].toMap().value("symbol").toString(), QString("sparkles.tv.fill"));
-}
-
-TEST(DashboardRouter, SharedRouterIsOneObjectStartingOnNowPlaying)
-{
-    EXPECT_EQ(&DashboardRouter::shared(), &DashboardRouter::shared());
-    EXPECT_EQ(DashboardRouter::shared().section(), SidebarSection::nowPlaying);
 }

@@ -1,14 +1,8 @@
-#include "app/DashboardRouter.h"
+#include "navigation/DashboardRouter.h"
 
 namespace dp {
 
 DashboardRouter::DashboardRouter(QObject* parent) : QObject(parent) {}
-
-DashboardRouter& DashboardRouter::shared()
-{
-    static DashboardRouter router;
-    return router;
-}
 
 void DashboardRouter::setSection(SidebarSection section)
 {

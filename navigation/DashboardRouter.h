@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SidebarSection.h"
+#include "navigation/SidebarSection.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -17,9 +17,6 @@ class DashboardRouter : public QObject {
     Q_PROPERTY(QVariantList sections READ sections CONSTANT)
 public:
     explicit DashboardRouter(QObject* parent = nullptr);
-
-    // The program's single router, made on first use.
-    static DashboardRouter& shared();
 
     SidebarSection section() const { return section_; }
     // Writing the section already shown changes nothing and tells nobody.
