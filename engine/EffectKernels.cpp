@@ -79,8 +79,16 @@ DP_INLINE f32x8 noiseBlock(std::uint32_t x, std::uint32_t y)
     return __builtin_convertvector(__builtin_convertvector(h >> 8, i32x8), f32x8) * (1.0f / 16777216.0f);
 }
 
-// Saturation and exposure together are one linear map, c' = a·L + b·c (a = m(1 − s), b = m·s with the exposure
-// factor m). The overlay of grey noise n at opacity α is, in 0…255 units, c + α(2n − 1)·min(c, 255 − c): below
+// Values below 0 and above 255 follow the outer parts of the curve, as in the plain version.
+DP_INLINE f32x8 expose(f32x8 value, const ExposureCurve& curve)
+{
+    const f32x8 x = value - curve.bendCentre;
+    const f32x8 bend = ((curve.bend[3] * x + curve.bend[2]) * x + curve.bend[1]) * x + curve.bend[0];
+    const f32x8 low = value < curve.bendStart ? curve.gain * value : bend;
+    return value < curve.bendEnd ? low : curve.scale * value + curve.lift;
+}
+
+// Saturation is a linear map, c' = a·L + b·c (a = 1 − s, b = s). The overlay of grey noise n at opacity α is, in 0…255 units, c + α(2n − 1)·min(c, 255 − c): below
 // the middle 2cn, above it 255 − 2(255 − c)(1 − n), both c + α(2n − 1)·(distance to the nearer end).
 DP_INLINE u32x8 colourBlock(f32x8 blue, f32x8 green, f32x8 red, std::uint32_t noiseX, const ColourSteps& steps)
 {
@@ -89,10 +97,11 @@ DP_INLINE u32x8 colourBlock(f32x8 blue, f32x8 green, f32x8 red, std::uint32_t no
         blue = luma + steps.colourWeight * blue;
         green = luma + steps.colourWeight * green;
         red = luma + steps.colourWeight * red;
-    } else if (steps.exposure) {
-        blue *= steps.colourWeight;
-        green *= steps.colourWeight;
-        red *= steps.colourWeight;
+    }
+    if (steps.exposes) {
+        blue = expose(blue, steps.exposure);
+        green = expose(green, steps.exposure);
+        red = expose(red, steps.exposure);
     }
     if (steps.grain) {
         const f32x8 amount = steps.grainOpacity * (2.0f * noiseBlock(noiseX, steps.noiseY) - 1.0f);

@@ -64,14 +64,29 @@ void doubleRow(const float* padded, int count, float* out);
 // out = ¾ near + ¼ far.
 void mixRows(const float* near, const float* far, int count, float* out);
 
+// The exposure in levels (0…255; see exposedValue), in the three parts the sRGB curves make of it for a gain
+// g = 2^EV ≥ 1: below `bendStart` (10.3 / g levels) decoding and encoding are both on their straight parts and
+// c' = g·c; from `bendEnd` (10.3 levels) on they are both powers, which cancel out to c' = scale·c + lift; in between
+// lies a short bend, taken as the cubic through four points of the exact curve, in powers of c − bendCentre.
+struct ExposureCurve {
+    float gain = 1;
+    float bendStart = 0;
+    float bendEnd = 0;
+    float bendCentre = 0;
+    float bend[4] = {};
+    float scale = 1;
+    float lift = 0;
+};
+
 // The per-pixel steps after the blur, for one output row.
 struct ColourSteps {
     bool saturation = false;
-    bool exposure = false;
+    bool exposes = false;
     bool grain = false;
-    // c' = lumaWeight × L + colourWeight × c: saturation s and exposure factor m give m(1 − s) and m·s.
+    // c' = lumaWeight × L + colourWeight × c: saturation s gives 1 − s and s.
     float lumaWeight = 0;
     float colourWeight = 1;
+    ExposureCurve exposure;
     float grainOpacity = 0;
     std::uint32_t noiseX = 0; // the noise coordinates of the row's first pixel
     std::uint32_t noiseY = 0;

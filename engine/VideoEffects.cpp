@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <numbers>
 #include <utility>
 
 namespace dp {
@@ -306,16 +307,55 @@ RowGetter storedRows(const Planes& planes)
     };
 }
 
+effects::ExposureCurve exposureCurve(double exposure)
+{
+    const double gain = std::exp2(exposure);
+    const double bendEnd = 0.04045 * 255; // where the decoding's straight part ends
+    const double bendStart = bendEnd / gain;
+    effects::ExposureCurve curve;
+    curve.gain = static_cast<float>(gain);
+    curve.bendStart = static_cast<float>(bendStart);
+    curve.bendEnd = static_cast<float>(bendEnd);
+    const double scale = std::pow(gain, 1 / 2.4);
+    curve.scale = static_cast<float>(scale);
+    curve.lift = static_cast<float>(0.055 * 255 * (scale - 1));
+
+    // The cubic through the curve at the four Chebyshev points of the bend, in powers of x = c − centre: Newton's
+    // divided differences, multiplied out.
+    const double centre = (bendStart + bendEnd) / 2;
+    const double half = (bendEnd - bendStart) / 2;
+    std::array<double, 4> x{}, y{};
+    for (int i = 0; i < 4; ++i) {
+        x[std::size_t(i)] = half * std::cos((2 * i + 1) * std::numbers::pi / 8);
+        y[std::size_t(i)] = 255 * exposedValue((centre + x[std::size_t(i)]) / 255, exposure);
+    }
+    for (int order = 1; order < 4; ++order)
+        for (int i = 3; i >= order; --i)
+            y[std::size_t(i)] = (y[std::size_t(i)] - y[std::size_t(i - 1)])
+                                / (x[std::size_t(i)] - x[std::size_t(i - order)]);
+    std::array<double, 4> powers{y[3], 0, 0, 0};
+    for (int k = 2; k >= 0; --k) {
+        for (int i = 3; i >= 1; --i)
+            powers[std::size_t(i)] = powers[std::size_t(i - 1)] - x[std::size_t(k)] * powers[std::size_t(i)];
+        powers[0] = y[std::size_t(k)] - x[std::size_t(k)] * powers[0];
+    }
+    curve.bendCentre = static_cast<float>(centre);
+    for (int i = 0; i < 4; ++i)
+        curve.bend[i] = static_cast<float>(powers[std::size_t(i)]);
+    return curve;
+}
+
 effects::ColourSteps colourSteps(const EffectSteps& steps, const EffectParams& params)
 {
     effects::ColourSteps colour;
     colour.saturation = steps.saturation;
-    colour.exposure = steps.exposure;
+    colour.exposes = steps.exposure;
     colour.grain = steps.grain;
-    const double gain = steps.exposure ? std::exp2(params.exposure) : 1.0;
     const double saturation = steps.saturation ? params.saturation : 1.0;
-    colour.lumaWeight = static_cast<float>(gain * (1 - saturation));
-    colour.colourWeight = static_cast<float>(gain * saturation);
+    colour.lumaWeight = static_cast<float>(1 - saturation);
+    colour.colourWeight = static_cast<float>(saturation);
+    if (steps.exposure)
+        colour.exposure = exposureCurve(params.exposure);
     colour.grainOpacity = static_cast<float>(grainOpacity(params.grain));
     return colour;
 }
@@ -440,6 +480,13 @@ double blurSigma(double blur, QSize frameSize)
 double grainOpacity(double grain)
 {
     return grain * 0.22;
+}
+
+double exposedValue(double value, double exposure)
+{
+    const double linear = value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    const double exposed = linear * std::exp2(exposure);
+    return exposed <= 0.0031308 ? exposed * 12.92 : 1.055 * std::pow(exposed, 1 / 2.4) - 0.055;
 }
 
 GrainOffset randomGrainOffset(RandomSource& random)
