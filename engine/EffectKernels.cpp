@@ -61,16 +61,21 @@ DP_INLINE f32x8 splat(float value)
     return f32x8{} + value;
 }
 
+// Rounded first and clamped as integers, which takes fewer instructions than clamping floats (the values are far
+// from the integers' limits).
 DP_INLINE u32x8 toByte(f32x8 value)
 {
-    value = value < 0.0f ? splat(0.0f) : value;
-    value = value > 255.0f ? splat(255.0f) : value;
-    return __builtin_convertvector(__builtin_convertvector(value + 0.5f, i32x8), u32x8);
+    i32x8 rounded = __builtin_convertvector(value + 0.5f, i32x8);
+    rounded = rounded < 0 ? i32x8{} : rounded;
+    rounded = rounded > 255 ? i32x8{} + 255 : rounded;
+    return reinterpret_cast<u32x8>(rounded);
 }
 
 DP_INLINE f32x8 noiseBlock(std::uint32_t x, std::uint32_t y)
 {
-    u32x8 h = (u32x8{0, 1, 2, 3, 4, 5, 6, 7} + x) * 0x8DA6B343u + y * 0xD8163841u;
+    // (x + i)·a + y·b for the eight lanes i, with the products of the lanes' steps known beforehand.
+    constexpr std::uint32_t a = 0x8DA6B343u;
+    u32x8 h = u32x8{0, a, 2 * a, 3 * a, 4 * a, 5 * a, 6 * a, 7 * a} + (x * a + y * 0xD8163841u);
     h ^= h >> 16;
     h *= 0x7FEB352Du;
     h ^= h >> 15;
@@ -88,9 +93,8 @@ DP_INLINE f32x8 expose(f32x8 value, const ExposureCurve& curve)
     return value < curve.bendEnd ? low : curve.scale * value + curve.lift;
 }
 
-// Saturation is a linear map, c' = a·L + b·c (a = 1 − s, b = s). The overlay of grey noise n at opacity α is, in 0…255 units, c + α(2n − 1)·min(c, 255 − c): below
-// the middle 2cn, above it 255 − 2(255 − c)(1 − n), both c + α(2n − 1)·(distance to the nearer end).
-DP_INLINE u32x8 colourBlock(f32x8 blue, f32x8 green, f32x8 red, std::uint32_t noiseX, const ColourSteps& steps)
+// Saturation is a linear map, c' = a·L + b·c (a = 1 − s, b = s).
+DP_INLINE void adjustBlock(f32x8& blue, f32x8& green, f32x8& red, const ColourSteps& steps)
 {
     if (steps.saturation) {
         const f32x8 luma = (0.2126f * red + 0.7152f * green + 0.0722f * blue) * steps.lumaWeight;
@@ -103,6 +107,13 @@ DP_INLINE u32x8 colourBlock(f32x8 blue, f32x8 green, f32x8 red, std::uint32_t no
         green = expose(green, steps.exposure);
         red = expose(red, steps.exposure);
     }
+}
+
+// The overlay of grey noise n at opacity α is, in 0…255 units, c + α(2n − 1)·min(c, 255 − c): below the middle
+// 2cn, above it 255 − 2(255 − c)(1 − n), both c + α(2n − 1)·(distance to the nearer end).
+DP_INLINE u32x8 colourBlock(f32x8 blue, f32x8 green, f32x8 red, std::uint32_t noiseX, const ColourSteps& steps)
+{
+    adjustBlock(blue, green, red, steps);
     if (steps.grain) {
         const f32x8 amount = steps.grainOpacity * (2.0f * noiseBlock(noiseX, steps.noiseY) - 1.0f);
         auto overlay = [&](f32x8 c) {
@@ -356,6 +367,34 @@ void mixRows(const float* near, const float* far, int count, float* out)
         store(out + x, 0.75f * load(near + x) + 0.25f * load(far + x));
     for (; x < count; ++x)
         out[x] = 0.75f * near[x] + 0.25f * far[x];
+}
+
+DP_VECTOR_CLONES
+void adjustRow(float* blue, float* green, float* red, int count, const ColourSteps& steps)
+{
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        f32x8 b = load(blue + x), g = load(green + x), r = load(red + x);
+        adjustBlock(b, g, r, steps);
+        store(blue + x, b);
+        store(green + x, g);
+        store(red + x, r);
+    }
+    if (x < count) {
+        float b[8] = {}, g[8] = {}, r[8] = {};
+        const int rest = count - x;
+        std::memcpy(b, blue + x, sizeof(float) * rest);
+        std::memcpy(g, green + x, sizeof(float) * rest);
+        std::memcpy(r, red + x, sizeof(float) * rest);
+        f32x8 vb = load(b), vg = load(g), vr = load(r);
+        adjustBlock(vb, vg, vr, steps);
+        store(b, vb);
+        store(g, vg);
+        store(r, vr);
+        std::memcpy(blue + x, b, sizeof(float) * rest);
+        std::memcpy(green + x, g, sizeof(float) * rest);
+        std::memcpy(red + x, r, sizeof(float) * rest);
+    }
 }
 
 DP_VECTOR_CLONES

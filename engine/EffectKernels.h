@@ -91,6 +91,8 @@ struct ColourSteps {
     std::uint32_t noiseX = 0; // the noise coordinates of the row's first pixel
     std::uint32_t noiseY = 0;
 };
+// Only the saturation and the exposure, in place.
+void adjustRow(float* blue, float* green, float* red, int count, const ColourSteps& steps);
 // From the planes of a blurred row.
 void colourRow(const float* blue, const float* green, const float* red, int count, const ColourSteps& steps,
                std::uint32_t* out);

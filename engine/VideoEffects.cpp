@@ -162,10 +162,15 @@ void blurAcross(const float* row, int count, const Kernel& kernel, std::vector<f
 }
 
 // The rows of a plane blurred down the columns, each made when first asked for; a band of rows keeps the last
-// few, since neighbouring output rows ask for the same ones.
+// few, since neighbouring output rows ask for the same ones. The saturation and the exposure are applied to them
+// here, on the smallest level, rather than to every pixel of the picture: the saturation is linear and so is the
+// exposure above the darkest levels, so they give the same values before the interpolation back up as after it.
 class ColumnBlur {
 public:
-    ColumnBlur(const Planes& across, const Kernel& kernel) : across_(across), kernel_(kernel) {}
+    ColumnBlur(const Planes& across, const Kernel& kernel, const effects::ColourSteps& adjust)
+        : across_(across), kernel_(kernel), adjust_(adjust)
+    {
+    }
 
     ChannelRows row(int y)
     {
@@ -185,6 +190,9 @@ public:
             effects::blurColumn(window_.data(), across_.width, kernel_.weights.data(), kernel_.radius,
                                 slot.data.data() + std::size_t(c) * slot.stride);
         }
+        if (adjust_.saturation || adjust_.exposes)
+            effects::adjustRow(slot.data.data(), slot.data.data() + slot.stride, slot.data.data() + 2 * slot.stride,
+                               across_.width, adjust_);
         return slot.rows();
     }
 
@@ -200,6 +208,7 @@ private:
     };
     const Planes& across_;
     const Kernel& kernel_;
+    const effects::ColourSteps& adjust_;
     std::array<Slot, 4> slots_;
     std::size_t next_ = 0;
     std::vector<const float*> window_;
@@ -368,8 +377,8 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
     Scratch& buffers = scratch();
     const int levels = blurLevels(sigma, image.size());
     const PixelRows pixelRow(image);
-    auto colourLine = [&](int y, ChannelRows line, std::uint32_t* out) {
-        effects::ColourSteps steps = colour;
+    auto colourLine = [&](int y, ChannelRows line, std::uint32_t* out, const effects::ColourSteps& finish) {
+        effects::ColourSteps steps = finish;
         steps.noiseX = offset.x;
         steps.noiseY = offset.y + std::uint32_t(y);
         effects::colourRow(line[0], line[1], line[2], width, steps, out);
@@ -385,12 +394,18 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
             StripBlur blurred(pixelRow, width, height, kernel, scratch().strip);
             for (int y = begin; y < end; ++y) {
                 const bool read = (begin > 0 && y < begin + reach) || (end < height && y >= end - reach);
-                colourLine(y, blurred.row(y), read ? buffers.held.hold(y, width) : pixelRow(y));
+                colourLine(y, blurred.row(y), read ? buffers.held.hold(y, width) : pixelRow(y), colour);
             }
         });
         buffers.held.writeInto(pixelRow);
         return;
     }
+
+    effects::ColourSteps adjust = colour;
+    adjust.grain = false;
+    effects::ColourSteps grainOnly = colour;
+    grainOnly.saturation = false;
+    grainOnly.exposes = false;
 
     // The levels between the picture and the smallest one, unblurred; the smallest one blurred across.
     const int margin = kLevelMargin << levels; // in full-size pixels
@@ -430,7 +445,7 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
     auto doubleInto = [&](int level, const Planes& below, const std::function<RowGetter(ColumnBlur&)>& source) {
         Planes& target = buffers.levels[std::size_t(level)];
         forRows(rows, target.height, [&](int begin, int end) {
-            ColumnBlur blurred(across, kernel);
+            ColumnBlur blurred(across, kernel, adjust);
             const RowGetter rowsBelow = source(blurred);
             std::vector<float> work;
             for (int y = begin; y < end; ++y) {
@@ -449,7 +464,7 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
     }
     const Planes& half = levels == 1 ? across : buffers.levels[1];
     forRows(rows, height, [&](int begin, int end) {
-        ColumnBlur blurred(across, kernel);
+        ColumnBlur blurred(across, kernel, adjust);
         const RowGetter rowsBelow = levels == 1 ? blurredRows(blurred) : storedRows(half);
         std::vector<float> work;
         const int lineStride = width + 1;
@@ -457,7 +472,7 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
         float* const targets[3] = {line.data(), line.data() + lineStride, line.data() + 2 * lineStride};
         for (int y = begin; y < end; ++y) {
             doubledRow(rowsBelow, half.width, y + margin, margin, width, work, targets);
-            colourLine(y, ChannelRows{targets[0], targets[1], targets[2]}, pixelRow(y));
+            colourLine(y, ChannelRows{targets[0], targets[1], targets[2]}, pixelRow(y), grainOnly);
         }
     });
 }

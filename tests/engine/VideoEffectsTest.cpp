@@ -294,6 +294,18 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"thinStrip", {300, 2}, Content::edge, {40, 1, 0, 0}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A frame of the wallpaper's usual blur, sigma 6 as on a 1920 × 1080 frame, looks as the full-size Gaussian does.
+TEST(VideoEffectsTest, blurredPictureLooksAsTheFullSizeGaussianDoes)
+{
+    for (const Content content : {Content::photo, Content::edge, Content::lines, Content::noise}) {
+        const QImage source = picture({960, 540}, content);
+        const EffectParams blur{12, 1, 0, 0};
+        QImage fast = source;
+        applyVideoEffects(fast, blur, GrainOffset{});
+        EXPECT_LT(compare(fast, referenceVideoEffects(source, blur, {})).mean, 2.0) << int(content);
+    }
+}
+
 TEST(VideoEffectsTest, otherImageFormatsAreFilteredAsRgb)
 {
     const QImage source = picture({33, 17}, Content::photo);
