@@ -129,14 +129,6 @@ DP_INLINE u32x8 colourBlock(f32x8 blue, f32x8 green, f32x8 red, std::uint32_t no
 
 } // namespace
 
-void Planes::resize(int newWidth, int newHeight)
-{
-    width = newWidth;
-    height = newHeight;
-    stride = (newWidth + 7) / 8 * 8;
-    data.resize(std::size_t(stride) * height * 3);
-}
-
 DP_VECTOR_CLONES
 void halvePixelRows(const std::uint32_t* a, const std::uint32_t* b, int count, int lead, int outputs, float* blue,
                     float* green, float* red)
@@ -207,54 +199,6 @@ std::vector<float> gaussianWeights(double sigma, int radius)
     return weights;
 }
 
-// The blurs work on sixteen outputs at a time, in two sums that the processor can add up side by side.
-DP_VECTOR_CLONES
-void blurRow(const float* padded, int count, const float* weights, int radius, float* out)
-{
-    const float* centre = padded + radius;
-    int x = 0;
-    for (; x + 16 <= count; x += 16) {
-        f32x8 first = weights[0] * load(centre + x);
-        f32x8 second = weights[0] * load(centre + x + 8);
-        for (int k = 1; k <= radius; ++k) {
-            first += weights[k] * (load(centre + x - k) + load(centre + x + k));
-            second += weights[k] * (load(centre + x + 8 - k) + load(centre + x + 8 + k));
-        }
-        store(out + x, first);
-        store(out + x + 8, second);
-    }
-    for (; x < count; ++x) {
-        float sum = weights[0] * centre[x];
-        for (int k = 1; k <= radius; ++k)
-            sum += weights[k] * (centre[x - k] + centre[x + k]);
-        out[x] = sum;
-    }
-}
-
-DP_VECTOR_CLONES
-void blurColumn(const float* const* rows, int count, const float* weights, int radius, float* out)
-{
-    int x = 0;
-    for (; x + 16 <= count; x += 16) {
-        f32x8 first = weights[0] * load(rows[radius] + x);
-        f32x8 second = weights[0] * load(rows[radius] + x + 8);
-        for (int k = 1; k <= radius; ++k) {
-            const float* above = rows[radius - k];
-            const float* below = rows[radius + k];
-            first += weights[k] * (load(above + x) + load(below + x));
-            second += weights[k] * (load(above + x + 8) + load(below + x + 8));
-        }
-        store(out + x, first);
-        store(out + x + 8, second);
-    }
-    for (; x < count; ++x) {
-        float sum = weights[0] * rows[radius][x];
-        for (int k = 1; k <= radius; ++k)
-            sum += weights[k] * (rows[radius - k][x] + rows[radius + k][x]);
-        out[x] = sum;
-    }
-}
-
 namespace {
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -320,6 +264,20 @@ void unpackFixedRow(const std::uint32_t* source, int count, std::uint16_t* blue,
         green[i] = static_cast<std::uint16_t>(((source[i] >> 8) & 0xFF) << 7);
         red[i] = static_cast<std::uint16_t>(((source[i] >> 16) & 0xFF) << 7);
     }
+}
+
+DP_VECTOR_CLONES
+void toFixedRow(const float* levels, int count, std::uint16_t* out)
+{
+    using u16x8 = std::uint16_t __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const u16x8 values = __builtin_convertvector(__builtin_convertvector(load(levels + i) * 128.0f + 0.5f, i32x8),
+                                                     u16x8);
+        std::memcpy(out + i, &values, sizeof values);
+    }
+    for (; i < count; ++i)
+        out[i] = static_cast<std::uint16_t>(levels[i] * 128.0f + 0.5f);
 }
 
 void blurFixedRow(const std::uint16_t* padded, int count, const std::uint16_t* weights, int radius,

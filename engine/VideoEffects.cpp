@@ -21,7 +21,8 @@ namespace {
 // The blur is computed on a smaller copy of the picture when sigma is large: the picture is averaged down by
 // 2^k (a box of 2^k pixels), blurred there with the sigma that is left, and brought back up by k steps of 2×
 // linear interpolation. The box and the interpolation add variances of (f² − 1)/12 and (f² − 1)/4 (f = 2^k),
-// which the smaller blur leaves out, so that the whole blur keeps the requested sigma. Sigma stays at least
+// which the smaller blur leaves out, so that the whole blur keeps the requested sigma; like the full-size blur, it
+// works in fixed point. Sigma stays at least
 // kMinimumLevelSigma pixels where it is applied, which keeps the interpolation within about a level of 8 bits
 // of a direct Gaussian.
 //
@@ -87,7 +88,7 @@ private:
 // The work buffers of one thread, kept between frames so that a playing video allocates nothing.
 struct Scratch {
     std::vector<Planes> levels;
-    Planes temporary;
+    effects::FixedPlanes temporary;
     StripBuffers strip;
     HeldRows held;
 };
@@ -142,32 +143,35 @@ void halvePlanes(const Planes& in, Planes& out, ParallelRows* rows)
 
 struct Kernel {
     explicit Kernel(double sigma)
-        : radius(std::max(1, static_cast<int>(std::ceil(3 * sigma)))), weights(effects::gaussianWeights(sigma, radius)),
-          fixedWeights(effects::fixedWeights(weights))
+        : radius(std::max(1, static_cast<int>(std::ceil(3 * sigma)))),
+          fixedWeights(effects::fixedWeights(effects::gaussianWeights(sigma, radius)))
     {
     }
     int radius;
-    std::vector<float> weights;
     std::vector<std::uint16_t> fixedWeights;
 };
 
-// Blurs one row across, its edges repeated; `padded` is per thread.
-void blurAcross(const float* row, int count, const Kernel& kernel, std::vector<float>& padded, float* out)
+// Blurs one row across, its edges repeated, into fixed point; `padded` is per thread.
+void blurAcross(const float* row, int count, const Kernel& kernel, std::vector<std::uint16_t>& padded,
+                std::uint16_t* out)
 {
-    padded.resize(std::size_t(count) + 2 * std::size_t(kernel.radius));
-    std::fill_n(padded.begin(), kernel.radius, row[0]);
-    std::copy_n(row, count, padded.begin() + kernel.radius);
-    std::fill_n(padded.begin() + kernel.radius + count, kernel.radius, row[count - 1]);
-    effects::blurRow(padded.data(), count, kernel.weights.data(), kernel.radius, out);
+    const int radius = kernel.radius;
+    padded.resize(std::size_t(count) + 2 * std::size_t(radius));
+    std::uint16_t* centre = padded.data() + radius;
+    effects::toFixedRow(row, count, centre);
+    std::fill_n(padded.data(), radius, centre[0]);
+    std::fill_n(centre + count, radius, centre[count - 1]);
+    effects::blurFixedRow(padded.data(), count, kernel.fixedWeights.data(), radius, out);
 }
 
-// The rows of a plane blurred down the columns, each made when first asked for; a band of rows keeps the last
-// few, since neighbouring output rows ask for the same ones. The saturation and the exposure are applied to them
-// here, on the smallest level, rather than to every pixel of the picture: the saturation is linear and so is the
-// exposure above the darkest levels, so they give the same values before the interpolation back up as after it.
+// The rows of a plane blurred down the columns, made two at a time when first asked for; a band of rows keeps
+// the last few, since neighbouring output rows ask for the same ones. The saturation and the exposure are applied
+// to them here, on the smallest level, rather than to every pixel of the picture: the saturation is linear and so
+// is the exposure above the darkest levels, so they give the same values before the interpolation back up as
+// after it.
 class ColumnBlur {
 public:
-    ColumnBlur(const Planes& across, const Kernel& kernel, const effects::ColourSteps& adjust)
+    ColumnBlur(const effects::FixedPlanes& across, const Kernel& kernel, const effects::ColourSteps& adjust)
         : across_(across), kernel_(kernel), adjust_(adjust)
     {
     }
@@ -178,22 +182,19 @@ public:
         for (Slot& slot : slots_)
             if (slot.y == y)
                 return slot.rows();
-        Slot& slot = slots_[next_];
-        next_ = (next_ + 1) % slots_.size();
-        slot.y = y;
-        slot.data.resize(std::size_t(across_.stride) * 3);
-        slot.stride = across_.stride;
-        window_.resize(2 * std::size_t(kernel_.radius) + 1);
+        Slot& first = take(y);
+        Slot& second = take(y + 1 < across_.height ? y + 1 : -1);
+        window_.resize(2 * std::size_t(kernel_.radius) + 2);
         for (int c = 0; c < 3; ++c) {
-            for (int k = -kernel_.radius; k <= kernel_.radius; ++k)
+            for (int k = -kernel_.radius; k <= kernel_.radius + 1; ++k)
                 window_[std::size_t(k + kernel_.radius)] = across_.row(c, std::clamp(y + k, 0, across_.height - 1));
-            effects::blurColumn(window_.data(), across_.width, kernel_.weights.data(), kernel_.radius,
-                                slot.data.data() + std::size_t(c) * slot.stride);
+            effects::blurFixedColumns(window_.data(), across_.width, kernel_.fixedWeights.data(), kernel_.radius,
+                                      first.channel(c), second.channel(c));
         }
-        if (adjust_.saturation || adjust_.exposes)
-            effects::adjustRow(slot.data.data(), slot.data.data() + slot.stride, slot.data.data() + 2 * slot.stride,
-                               across_.width, adjust_);
-        return slot.rows();
+        for (Slot* slot : {&first, &second})
+            if (adjust_.saturation || adjust_.exposes)
+                effects::adjustRow(slot->channel(0), slot->channel(1), slot->channel(2), across_.width, adjust_);
+        return first.rows();
     }
 
 private:
@@ -201,17 +202,30 @@ private:
         int y = -1;
         int stride = 0;
         std::vector<float> data;
+        float* channel(int c) { return data.data() + std::size_t(c) * stride; }
         ChannelRows rows() const
         {
             return {data.data(), data.data() + stride, data.data() + 2 * std::size_t(stride)};
         }
     };
-    const Planes& across_;
+
+    // The next slot, for row y (−1: a row past the end, made along with the last but never asked for).
+    Slot& take(int y)
+    {
+        Slot& slot = slots_[next_];
+        next_ = (next_ + 1) % slots_.size();
+        slot.y = y;
+        slot.stride = across_.stride;
+        slot.data.resize(std::size_t(slot.stride) * 3);
+        return slot;
+    }
+
+    const effects::FixedPlanes& across_;
     const Kernel& kernel_;
     const effects::ColourSteps& adjust_;
-    std::array<Slot, 4> slots_;
+    std::array<Slot, 6> slots_;
     std::size_t next_ = 0;
-    std::vector<const float*> window_;
+    std::vector<const std::uint16_t*> window_;
 };
 
 // The full-size blur in one pass down the picture: each source row is blurred across once, into a ring of the
@@ -422,14 +436,15 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
         for (int level = 2; level < levels; ++level)
             halvePlanes(buffers.levels[std::size_t(level - 1)], buffers.levels[std::size_t(level)], rows);
     }
-    Planes& across = buffers.temporary;
+    effects::FixedPlanes& across = buffers.temporary;
     if (levels == 1)
         across.resize((width + 1) / 2 + margin, (height + 1) / 2 + margin);
     else
         across.resize((buffers.levels[std::size_t(levels - 1)].width + 1) / 2,
                       (buffers.levels[std::size_t(levels - 1)].height + 1) / 2);
     forRows(rows, across.height, [&](int begin, int end) {
-        std::vector<float> line(std::size_t(across.stride) * 3), padded;
+        std::vector<float> line(std::size_t(across.stride) * 3);
+        std::vector<std::uint16_t> padded;
         float* const unblurred[3] = {line.data(), line.data() + across.stride, line.data() + 2 * across.stride};
         for (int y = begin; y < end; ++y) {
             if (levels == 1)
@@ -442,7 +457,7 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
     });
 
     // Back up level by level: the smallest level's rows come blurred down the columns as they are needed.
-    auto doubleInto = [&](int level, const Planes& below, const std::function<RowGetter(ColumnBlur&)>& source) {
+    auto doubleInto = [&](int level, int belowWidth, const std::function<RowGetter(ColumnBlur&)>& source) {
         Planes& target = buffers.levels[std::size_t(level)];
         forRows(rows, target.height, [&](int begin, int end) {
             ColumnBlur blurred(across, kernel, adjust);
@@ -450,28 +465,28 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
             std::vector<float> work;
             for (int y = begin; y < end; ++y) {
                 float* const targets[3] = {target.row(0, y), target.row(1, y), target.row(2, y)};
-                doubledRow(rowsBelow, below.width, y, 0, target.width, work, targets);
+                doubledRow(rowsBelow, belowWidth, y, 0, target.width, work, targets);
             }
         });
     };
     auto blurredRows = [](ColumnBlur& blurred) -> RowGetter { return [&blurred](int y) { return blurred.row(y); }; };
     for (int level = levels - 1; level >= 1; --level) {
         if (level == levels - 1)
-            doubleInto(level, across, blurredRows);
+            doubleInto(level, across.width, blurredRows);
         else
-            doubleInto(level, buffers.levels[std::size_t(level + 1)],
+            doubleInto(level, buffers.levels[std::size_t(level + 1)].width,
                        [&, level](ColumnBlur&) { return storedRows(buffers.levels[std::size_t(level + 1)]); });
     }
-    const Planes& half = levels == 1 ? across : buffers.levels[1];
+    const int halfWidth = levels == 1 ? across.width : buffers.levels[1].width;
     forRows(rows, height, [&](int begin, int end) {
         ColumnBlur blurred(across, kernel, adjust);
-        const RowGetter rowsBelow = levels == 1 ? blurredRows(blurred) : storedRows(half);
+        const RowGetter rowsBelow = levels == 1 ? blurredRows(blurred) : storedRows(buffers.levels[1]);
         std::vector<float> work;
         const int lineStride = width + 1;
         std::vector<float> line(std::size_t(lineStride) * 3);
         float* const targets[3] = {line.data(), line.data() + lineStride, line.data() + 2 * lineStride};
         for (int y = begin; y < end; ++y) {
-            doubledRow(rowsBelow, half.width, y + margin, margin, width, work, targets);
+            doubledRow(rowsBelow, halfWidth, y + margin, margin, width, work, targets);
             colourLine(y, ChannelRows{targets[0], targets[1], targets[2]}, pixelRow(y), grainOnly);
         }
     });
