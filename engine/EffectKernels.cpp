@@ -31,6 +31,7 @@ namespace {
 using f32x8 = float __attribute__((vector_size(32)));
 using i32x8 = std::int32_t __attribute__((vector_size(32)));
 using u32x8 = std::uint32_t __attribute__((vector_size(32)));
+using u64x4 = std::uint64_t __attribute__((vector_size(32)));
 
 DP_INLINE f32x8 load(const float* p)
 {
@@ -103,9 +104,18 @@ DP_INLINE void adjustBlock(f32x8& blue, f32x8& green, f32x8& red, const ColourSt
         red = luma + steps.colourWeight * red;
     }
     if (steps.exposes) {
-        blue = expose(blue, steps.exposure);
-        green = expose(green, steps.exposure);
-        red = expose(red, steps.exposure);
+        // Mostly all three values of all eight pixels are above the bend, where the exposure is a straight line.
+        const f32x8 least = blue < green ? (blue < red ? blue : red) : (green < red ? green : red);
+        const u64x4 below = reinterpret_cast<u64x4>(least < steps.exposure.bendEnd);
+        if ((below[0] | below[1] | below[2] | below[3]) == 0) {
+            blue = steps.exposure.scale * blue + steps.exposure.lift;
+            green = steps.exposure.scale * green + steps.exposure.lift;
+            red = steps.exposure.scale * red + steps.exposure.lift;
+        } else {
+            blue = expose(blue, steps.exposure);
+            green = expose(green, steps.exposure);
+            red = expose(red, steps.exposure);
+        }
     }
 }
 
