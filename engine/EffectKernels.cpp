@@ -31,6 +31,7 @@ namespace {
 using f32x8 = float __attribute__((vector_size(32)));
 using i32x8 = std::int32_t __attribute__((vector_size(32)));
 using u32x8 = std::uint32_t __attribute__((vector_size(32)));
+using u64x4 = std::uint64_t __attribute__((vector_size(32)));
 
 DP_INLINE f32x8 load(const float* p)
 {
@@ -61,16 +62,21 @@ DP_INLINE f32x8 splat(float value)
     return f32x8{} + value;
 }
 
+// Rounded first and clamped as integers, which takes fewer instructions than clamping floats (the values are far
+// from the integers' limits).
 DP_INLINE u32x8 toByte(f32x8 value)
 {
-    value = value < 0.0f ? splat(0.0f) : value;
-    value = value > 255.0f ? splat(255.0f) : value;
-    return __builtin_convertvector(__builtin_convertvector(value + 0.5f, i32x8), u32x8);
+    i32x8 rounded = __builtin_convertvector(value + 0.5f, i32x8);
+    rounded = rounded < 0 ? i32x8{} : rounded;
+    rounded = rounded > 255 ? i32x8{} + 255 : rounded;
+    return reinterpret_cast<u32x8>(rounded);
 }
 
 DP_INLINE f32x8 noiseBlock(std::uint32_t x, std::uint32_t y)
 {
-    u32x8 h = (u32x8{0, 1, 2, 3, 4, 5, 6, 7} + x) * 0x8DA6B343u + y * 0xD8163841u;
+    // (x + i)·a + y·b for the eight lanes i, with the products of the lanes' steps known beforehand.
+    constexpr std::uint32_t a = 0x8DA6B343u;
+    u32x8 h = u32x8{0, a, 2 * a, 3 * a, 4 * a, 5 * a, 6 * a, 7 * a} + (x * a + y * 0xD8163841u);
     h ^= h >> 16;
     h *= 0x7FEB352Du;
     h ^= h >> 15;
@@ -79,21 +85,45 @@ DP_INLINE f32x8 noiseBlock(std::uint32_t x, std::uint32_t y)
     return __builtin_convertvector(__builtin_convertvector(h >> 8, i32x8), f32x8) * (1.0f / 16777216.0f);
 }
 
-// Saturation and exposure together are one linear map, c' = a·L + b·c (a = m(1 − s), b = m·s with the exposure
-// factor m). The overlay of grey noise n at opacity α is, in 0…255 units, c + α(2n − 1)·min(c, 255 − c): below
-// the middle 2cn, above it 255 − 2(255 − c)(1 − n), both c + α(2n − 1)·(distance to the nearer end).
-DP_INLINE u32x8 colourBlock(f32x8 blue, f32x8 green, f32x8 red, std::uint32_t noiseX, const ColourSteps& steps)
+// Values below 0 and above 255 follow the outer parts of the curve, as in the plain version.
+DP_INLINE f32x8 expose(f32x8 value, const ExposureCurve& curve)
+{
+    const f32x8 x = value - curve.bendCentre;
+    const f32x8 bend = ((curve.bend[3] * x + curve.bend[2]) * x + curve.bend[1]) * x + curve.bend[0];
+    const f32x8 low = value < curve.bendStart ? curve.gain * value : bend;
+    return value < curve.bendEnd ? low : curve.scale * value + curve.lift;
+}
+
+// Saturation is a linear map, c' = a·L + b·c (a = 1 − s, b = s).
+DP_INLINE void adjustBlock(f32x8& blue, f32x8& green, f32x8& red, const ColourSteps& steps)
 {
     if (steps.saturation) {
         const f32x8 luma = (0.2126f * red + 0.7152f * green + 0.0722f * blue) * steps.lumaWeight;
         blue = luma + steps.colourWeight * blue;
         green = luma + steps.colourWeight * green;
         red = luma + steps.colourWeight * red;
-    } else if (steps.exposure) {
-        blue *= steps.colourWeight;
-        green *= steps.colourWeight;
-        red *= steps.colourWeight;
     }
+    if (steps.exposes) {
+        // Mostly all three values of all eight pixels are above the bend, where the exposure is a straight line.
+        const f32x8 least = blue < green ? (blue < red ? blue : red) : (green < red ? green : red);
+        const u64x4 below = reinterpret_cast<u64x4>(least < steps.exposure.bendEnd);
+        if ((below[0] | below[1] | below[2] | below[3]) == 0) {
+            blue = steps.exposure.scale * blue + steps.exposure.lift;
+            green = steps.exposure.scale * green + steps.exposure.lift;
+            red = steps.exposure.scale * red + steps.exposure.lift;
+        } else {
+            blue = expose(blue, steps.exposure);
+            green = expose(green, steps.exposure);
+            red = expose(red, steps.exposure);
+        }
+    }
+}
+
+// The overlay of grey noise n at opacity α is, in 0…255 units, c + α(2n − 1)·min(c, 255 − c): below the middle
+// 2cn, above it 255 − 2(255 − c)(1 − n), both c + α(2n − 1)·(distance to the nearer end).
+DP_INLINE u32x8 colourBlock(f32x8 blue, f32x8 green, f32x8 red, std::uint32_t noiseX, const ColourSteps& steps)
+{
+    adjustBlock(blue, green, red, steps);
     if (steps.grain) {
         const f32x8 amount = steps.grainOpacity * (2.0f * noiseBlock(noiseX, steps.noiseY) - 1.0f);
         auto overlay = [&](f32x8 c) {
@@ -108,14 +138,6 @@ DP_INLINE u32x8 colourBlock(f32x8 blue, f32x8 green, f32x8 red, std::uint32_t no
 }
 
 } // namespace
-
-void Planes::resize(int newWidth, int newHeight)
-{
-    width = newWidth;
-    height = newHeight;
-    stride = (newWidth + 7) / 8 * 8;
-    data.resize(std::size_t(stride) * height * 3);
-}
 
 DP_VECTOR_CLONES
 void halvePixelRows(const std::uint32_t* a, const std::uint32_t* b, int count, int lead, int outputs, float* blue,
@@ -187,54 +209,6 @@ std::vector<float> gaussianWeights(double sigma, int radius)
     return weights;
 }
 
-// The blurs work on sixteen outputs at a time, in two sums that the processor can add up side by side.
-DP_VECTOR_CLONES
-void blurRow(const float* padded, int count, const float* weights, int radius, float* out)
-{
-    const float* centre = padded + radius;
-    int x = 0;
-    for (; x + 16 <= count; x += 16) {
-        f32x8 first = weights[0] * load(centre + x);
-        f32x8 second = weights[0] * load(centre + x + 8);
-        for (int k = 1; k <= radius; ++k) {
-            first += weights[k] * (load(centre + x - k) + load(centre + x + k));
-            second += weights[k] * (load(centre + x + 8 - k) + load(centre + x + 8 + k));
-        }
-        store(out + x, first);
-        store(out + x + 8, second);
-    }
-    for (; x < count; ++x) {
-        float sum = weights[0] * centre[x];
-        for (int k = 1; k <= radius; ++k)
-            sum += weights[k] * (centre[x - k] + centre[x + k]);
-        out[x] = sum;
-    }
-}
-
-DP_VECTOR_CLONES
-void blurColumn(const float* const* rows, int count, const float* weights, int radius, float* out)
-{
-    int x = 0;
-    for (; x + 16 <= count; x += 16) {
-        f32x8 first = weights[0] * load(rows[radius] + x);
-        f32x8 second = weights[0] * load(rows[radius] + x + 8);
-        for (int k = 1; k <= radius; ++k) {
-            const float* above = rows[radius - k];
-            const float* below = rows[radius + k];
-            first += weights[k] * (load(above + x) + load(below + x));
-            second += weights[k] * (load(above + x + 8) + load(below + x + 8));
-        }
-        store(out + x, first);
-        store(out + x + 8, second);
-    }
-    for (; x < count; ++x) {
-        float sum = weights[0] * rows[radius][x];
-        for (int k = 1; k <= radius; ++k)
-            sum += weights[k] * (rows[radius - k][x] + rows[radius + k][x]);
-        out[x] = sum;
-    }
-}
-
 namespace {
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -302,6 +276,20 @@ void unpackFixedRow(const std::uint32_t* source, int count, std::uint16_t* blue,
     }
 }
 
+DP_VECTOR_CLONES
+void toFixedRow(const float* levels, int count, std::uint16_t* out)
+{
+    using u16x8 = std::uint16_t __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const u16x8 values = __builtin_convertvector(__builtin_convertvector(load(levels + i) * 128.0f + 0.5f, i32x8),
+                                                     u16x8);
+        std::memcpy(out + i, &values, sizeof values);
+    }
+    for (; i < count; ++i)
+        out[i] = static_cast<std::uint16_t>(levels[i] * 128.0f + 0.5f);
+}
+
 void blurFixedRow(const std::uint16_t* padded, int count, const std::uint16_t* weights, int radius,
                   std::uint16_t* out)
 {
@@ -347,6 +335,34 @@ void mixRows(const float* near, const float* far, int count, float* out)
         store(out + x, 0.75f * load(near + x) + 0.25f * load(far + x));
     for (; x < count; ++x)
         out[x] = 0.75f * near[x] + 0.25f * far[x];
+}
+
+DP_VECTOR_CLONES
+void adjustRow(float* blue, float* green, float* red, int count, const ColourSteps& steps)
+{
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        f32x8 b = load(blue + x), g = load(green + x), r = load(red + x);
+        adjustBlock(b, g, r, steps);
+        store(blue + x, b);
+        store(green + x, g);
+        store(red + x, r);
+    }
+    if (x < count) {
+        float b[8] = {}, g[8] = {}, r[8] = {};
+        const int rest = count - x;
+        std::memcpy(b, blue + x, sizeof(float) * rest);
+        std::memcpy(g, green + x, sizeof(float) * rest);
+        std::memcpy(r, red + x, sizeof(float) * rest);
+        f32x8 vb = load(b), vg = load(g), vr = load(r);
+        adjustBlock(vb, vg, vr, steps);
+        store(b, vb);
+        store(g, vg);
+        store(r, vr);
+        std::memcpy(blue + x, b, sizeof(float) * rest);
+        std::memcpy(green + x, g, sizeof(float) * rest);
+        std::memcpy(red + x, r, sizeof(float) * rest);
+    }
 }
 
 DP_VECTOR_CLONES

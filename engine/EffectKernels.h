@@ -8,20 +8,30 @@
 
 namespace dp::effects {
 
-// A picture as three planes of floats (blue, green, red; 0…255), each row `stride` floats long.
-struct Planes {
+// A picture as three planes (blue, green, red), each row `stride` values long: floats in levels (0…255), or the
+// fixed-point values of the blur (levels × 128).
+template <typename Value>
+struct PlanesOf {
     int width = 0;
     int height = 0;
     int stride = 0;
-    std::vector<float> data;
+    std::vector<Value> data;
 
-    void resize(int newWidth, int newHeight);
-    float* row(int channel, int y) { return data.data() + (std::size_t(channel) * height + y) * stride; }
-    const float* row(int channel, int y) const
+    void resize(int newWidth, int newHeight)
+    {
+        width = newWidth;
+        height = newHeight;
+        stride = (newWidth + 7) / 8 * 8;
+        data.resize(std::size_t(stride) * height * 3);
+    }
+    Value* row(int channel, int y) { return data.data() + (std::size_t(channel) * height + y) * stride; }
+    const Value* row(int channel, int y) const
     {
         return data.data() + (std::size_t(channel) * height + y) * stride;
     }
 };
+using Planes = PlanesOf<float>;
+using FixedPlanes = PlanesOf<std::uint16_t>;
 
 // Two rows of RGB32 pixels averaged in 2×2 blocks into the three planes: output j covers pixels 2(j − lead) and
 // the next, with the pixels outside [0, count) taken from the nearest edge; `outputs` values per plane.
@@ -34,23 +44,20 @@ void halveRow(const float* a, const float* b, int count, float* out);
 // Gaussian weights w[0..radius] (w[0] the centre), normalised over the whole symmetric kernel.
 std::vector<float> gaussianWeights(double sigma, int radius);
 
-// One row blurred horizontally; `padded` holds the row with `radius` repeated edge values before and after it.
-void blurRow(const float* padded, int count, const float* weights, int radius, float* out);
-// One row of a vertical blur: `rows[k]` is the source row at offset k − radius (edges repeated by the caller).
-void blurColumn(const float* const* rows, int count, const float* weights, int radius, float* out);
-
-// The full-size blur in 16-bit fixed point, values being levels × 128 (0…32640): both passes add up to within
-// a few hundredths of a level of the floating-point blur.
+// The blur works in 16-bit fixed point, values being levels × 128 (0…32640): both passes add up to within a few
+// hundredths of a level of a floating-point blur.
 // The weights of gaussianWeights in that form.
 std::vector<std::uint16_t> fixedWeights(const std::vector<float>& weights);
 // Splits a row of RGB32 pixels into three planes of fixed-point values.
 void unpackFixedRow(const std::uint32_t* source, int count, std::uint16_t* blue, std::uint16_t* green,
                     std::uint16_t* red);
-// As blurRow.
+// A row of levels in that form, rounded.
+void toFixedRow(const float* levels, int count, std::uint16_t* out);
+// One row blurred horizontally; `padded` holds the row with `radius` repeated edge values before and after it.
 void blurFixedRow(const std::uint16_t* padded, int count, const std::uint16_t* weights, int radius,
                   std::uint16_t* out);
-// As blurColumn for two neighbouring rows y and y + 1 at once, in floating-point levels: `rows[k]` is the source
-// row at offset k − radius from y, for k from 0 to 2 × radius + 1.
+// Two neighbouring rows y and y + 1 of a vertical blur at once, in floating-point levels: `rows[k]` is the source
+// row at offset k − radius from y, for k from 0 to 2 × radius + 1 (edges repeated by the caller).
 void blurFixedColumns(const std::uint16_t* const* rows, int count, const std::uint16_t* weights, int radius,
                       float* first, float* second);
 // Which version of the fixed-point blur runs: the fastest the processor has, or the baseline one (so that tests
@@ -64,18 +71,35 @@ void doubleRow(const float* padded, int count, float* out);
 // out = ¾ near + ¼ far.
 void mixRows(const float* near, const float* far, int count, float* out);
 
+// The exposure in levels (0…255; see exposedValue), in the three parts the sRGB curves make of it for a gain
+// g = 2^EV ≥ 1: below `bendStart` (10.3 / g levels) decoding and encoding are both on their straight parts and
+// c' = g·c; from `bendEnd` (10.3 levels) on they are both powers, which cancel out to c' = scale·c + lift; in between
+// lies a short bend, taken as the cubic through four points of the exact curve, in powers of c − bendCentre.
+struct ExposureCurve {
+    float gain = 1;
+    float bendStart = 0;
+    float bendEnd = 0;
+    float bendCentre = 0;
+    float bend[4] = {};
+    float scale = 1;
+    float lift = 0;
+};
+
 // The per-pixel steps after the blur, for one output row.
 struct ColourSteps {
     bool saturation = false;
-    bool exposure = false;
+    bool exposes = false;
     bool grain = false;
-    // c' = lumaWeight × L + colourWeight × c: saturation s and exposure factor m give m(1 − s) and m·s.
+    // c' = lumaWeight × L + colourWeight × c: saturation s gives 1 − s and s.
     float lumaWeight = 0;
     float colourWeight = 1;
+    ExposureCurve exposure;
     float grainOpacity = 0;
     std::uint32_t noiseX = 0; // the noise coordinates of the row's first pixel
     std::uint32_t noiseY = 0;
 };
+// Only the saturation and the exposure, in place.
+void adjustRow(float* blue, float* green, float* red, int count, const ColourSteps& steps);
 // From the planes of a blurred row.
 void colourRow(const float* blue, const float* green, const float* red, int count, const ColourSteps& steps,
                std::uint32_t* out);

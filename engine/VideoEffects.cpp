@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <numbers>
 #include <utility>
 
 namespace dp {
@@ -20,7 +21,8 @@ namespace {
 // The blur is computed on a smaller copy of the picture when sigma is large: the picture is averaged down by
 // 2^k (a box of 2^k pixels), blurred there with the sigma that is left, and brought back up by k steps of 2×
 // linear interpolation. The box and the interpolation add variances of (f² − 1)/12 and (f² − 1)/4 (f = 2^k),
-// which the smaller blur leaves out, so that the whole blur keeps the requested sigma. Sigma stays at least
+// which the smaller blur leaves out, so that the whole blur keeps the requested sigma; like the full-size blur, it
+// works in fixed point. Sigma stays at least
 // kMinimumLevelSigma pixels where it is applied, which keeps the interpolation within about a level of 8 bits
 // of a direct Gaussian.
 //
@@ -86,7 +88,7 @@ private:
 // The work buffers of one thread, kept between frames so that a playing video allocates nothing.
 struct Scratch {
     std::vector<Planes> levels;
-    Planes temporary;
+    effects::FixedPlanes temporary;
     StripBuffers strip;
     HeldRows held;
 };
@@ -141,30 +143,38 @@ void halvePlanes(const Planes& in, Planes& out, ParallelRows* rows)
 
 struct Kernel {
     explicit Kernel(double sigma)
-        : radius(std::max(1, static_cast<int>(std::ceil(3 * sigma)))), weights(effects::gaussianWeights(sigma, radius)),
-          fixedWeights(effects::fixedWeights(weights))
+        : radius(std::max(1, static_cast<int>(std::ceil(3 * sigma)))),
+          fixedWeights(effects::fixedWeights(effects::gaussianWeights(sigma, radius)))
     {
     }
     int radius;
-    std::vector<float> weights;
     std::vector<std::uint16_t> fixedWeights;
 };
 
-// Blurs one row across, its edges repeated; `padded` is per thread.
-void blurAcross(const float* row, int count, const Kernel& kernel, std::vector<float>& padded, float* out)
+// Blurs one row across, its edges repeated, into fixed point; `padded` is per thread.
+void blurAcross(const float* row, int count, const Kernel& kernel, std::vector<std::uint16_t>& padded,
+                std::uint16_t* out)
 {
-    padded.resize(std::size_t(count) + 2 * std::size_t(kernel.radius));
-    std::fill_n(padded.begin(), kernel.radius, row[0]);
-    std::copy_n(row, count, padded.begin() + kernel.radius);
-    std::fill_n(padded.begin() + kernel.radius + count, kernel.radius, row[count - 1]);
-    effects::blurRow(padded.data(), count, kernel.weights.data(), kernel.radius, out);
+    const int radius = kernel.radius;
+    padded.resize(std::size_t(count) + 2 * std::size_t(radius));
+    std::uint16_t* centre = padded.data() + radius;
+    effects::toFixedRow(row, count, centre);
+    std::fill_n(padded.data(), radius, centre[0]);
+    std::fill_n(centre + count, radius, centre[count - 1]);
+    effects::blurFixedRow(padded.data(), count, kernel.fixedWeights.data(), radius, out);
 }
 
-// The rows of a plane blurred down the columns, each made when first asked for; a band of rows keeps the last
-// few, since neighbouring output rows ask for the same ones.
+// The rows of a plane blurred down the columns, made two at a time when first asked for; a band of rows keeps
+// the last few, since neighbouring output rows ask for the same ones. The saturation and the exposure are applied
+// to them here, on the smallest level, rather than to every pixel of the picture: the saturation is linear and so
+// is the exposure above the darkest levels, so they give the same values before the interpolation back up as
+// after it.
 class ColumnBlur {
 public:
-    ColumnBlur(const Planes& across, const Kernel& kernel) : across_(across), kernel_(kernel) {}
+    ColumnBlur(const effects::FixedPlanes& across, const Kernel& kernel, const effects::ColourSteps& adjust)
+        : across_(across), kernel_(kernel), adjust_(adjust)
+    {
+    }
 
     ChannelRows row(int y)
     {
@@ -172,19 +182,19 @@ public:
         for (Slot& slot : slots_)
             if (slot.y == y)
                 return slot.rows();
-        Slot& slot = slots_[next_];
-        next_ = (next_ + 1) % slots_.size();
-        slot.y = y;
-        slot.data.resize(std::size_t(across_.stride) * 3);
-        slot.stride = across_.stride;
-        window_.resize(2 * std::size_t(kernel_.radius) + 1);
+        Slot& first = take(y);
+        Slot& second = take(y + 1 < across_.height ? y + 1 : -1);
+        window_.resize(2 * std::size_t(kernel_.radius) + 2);
         for (int c = 0; c < 3; ++c) {
-            for (int k = -kernel_.radius; k <= kernel_.radius; ++k)
+            for (int k = -kernel_.radius; k <= kernel_.radius + 1; ++k)
                 window_[std::size_t(k + kernel_.radius)] = across_.row(c, std::clamp(y + k, 0, across_.height - 1));
-            effects::blurColumn(window_.data(), across_.width, kernel_.weights.data(), kernel_.radius,
-                                slot.data.data() + std::size_t(c) * slot.stride);
+            effects::blurFixedColumns(window_.data(), across_.width, kernel_.fixedWeights.data(), kernel_.radius,
+                                      first.channel(c), second.channel(c));
         }
-        return slot.rows();
+        for (Slot* slot : {&first, &second})
+            if (adjust_.saturation || adjust_.exposes)
+                effects::adjustRow(slot->channel(0), slot->channel(1), slot->channel(2), across_.width, adjust_);
+        return first.rows();
     }
 
 private:
@@ -192,16 +202,30 @@ private:
         int y = -1;
         int stride = 0;
         std::vector<float> data;
+        float* channel(int c) { return data.data() + std::size_t(c) * stride; }
         ChannelRows rows() const
         {
             return {data.data(), data.data() + stride, data.data() + 2 * std::size_t(stride)};
         }
     };
-    const Planes& across_;
+
+    // The next slot, for row y (−1: a row past the end, made along with the last but never asked for).
+    Slot& take(int y)
+    {
+        Slot& slot = slots_[next_];
+        next_ = (next_ + 1) % slots_.size();
+        slot.y = y;
+        slot.stride = across_.stride;
+        slot.data.resize(std::size_t(slot.stride) * 3);
+        return slot;
+    }
+
+    const effects::FixedPlanes& across_;
     const Kernel& kernel_;
-    std::array<Slot, 4> slots_;
+    const effects::ColourSteps& adjust_;
+    std::array<Slot, 6> slots_;
     std::size_t next_ = 0;
-    std::vector<const float*> window_;
+    std::vector<const std::uint16_t*> window_;
 };
 
 // The full-size blur in one pass down the picture: each source row is blurred across once, into a ring of the
@@ -306,16 +330,55 @@ RowGetter storedRows(const Planes& planes)
     };
 }
 
+effects::ExposureCurve exposureCurve(double exposure)
+{
+    const double gain = std::exp2(exposure);
+    const double bendEnd = 0.04045 * 255; // where the decoding's straight part ends
+    const double bendStart = bendEnd / gain;
+    effects::ExposureCurve curve;
+    curve.gain = static_cast<float>(gain);
+    curve.bendStart = static_cast<float>(bendStart);
+    curve.bendEnd = static_cast<float>(bendEnd);
+    const double scale = std::pow(gain, 1 / 2.4);
+    curve.scale = static_cast<float>(scale);
+    curve.lift = static_cast<float>(0.055 * 255 * (scale - 1));
+
+    // The cubic through the curve at the four Chebyshev points of the bend, in powers of x = c − centre: Newton's
+    // divided differences, multiplied out.
+    const double centre = (bendStart + bendEnd) / 2;
+    const double half = (bendEnd - bendStart) / 2;
+    std::array<double, 4> x{}, y{};
+    for (int i = 0; i < 4; ++i) {
+        x[std::size_t(i)] = half * std::cos((2 * i + 1) * std::numbers::pi / 8);
+        y[std::size_t(i)] = 255 * exposedValue((centre + x[std::size_t(i)]) / 255, exposure);
+    }
+    for (int order = 1; order < 4; ++order)
+        for (int i = 3; i >= order; --i)
+            y[std::size_t(i)] = (y[std::size_t(i)] - y[std::size_t(i - 1)])
+                                / (x[std::size_t(i)] - x[std::size_t(i - order)]);
+    std::array<double, 4> powers{y[3], 0, 0, 0};
+    for (int k = 2; k >= 0; --k) {
+        for (int i = 3; i >= 1; --i)
+            powers[std::size_t(i)] = powers[std::size_t(i - 1)] - x[std::size_t(k)] * powers[std::size_t(i)];
+        powers[0] = y[std::size_t(k)] - x[std::size_t(k)] * powers[0];
+    }
+    curve.bendCentre = static_cast<float>(centre);
+    for (int i = 0; i < 4; ++i)
+        curve.bend[i] = static_cast<float>(powers[std::size_t(i)]);
+    return curve;
+}
+
 effects::ColourSteps colourSteps(const EffectSteps& steps, const EffectParams& params)
 {
     effects::ColourSteps colour;
     colour.saturation = steps.saturation;
-    colour.exposure = steps.exposure;
+    colour.exposes = steps.exposure;
     colour.grain = steps.grain;
-    const double gain = steps.exposure ? std::exp2(params.exposure) : 1.0;
     const double saturation = steps.saturation ? params.saturation : 1.0;
-    colour.lumaWeight = static_cast<float>(gain * (1 - saturation));
-    colour.colourWeight = static_cast<float>(gain * saturation);
+    colour.lumaWeight = static_cast<float>(1 - saturation);
+    colour.colourWeight = static_cast<float>(saturation);
+    if (steps.exposure)
+        colour.exposure = exposureCurve(params.exposure);
     colour.grainOpacity = static_cast<float>(grainOpacity(params.grain));
     return colour;
 }
@@ -328,8 +391,8 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
     Scratch& buffers = scratch();
     const int levels = blurLevels(sigma, image.size());
     const PixelRows pixelRow(image);
-    auto colourLine = [&](int y, ChannelRows line, std::uint32_t* out) {
-        effects::ColourSteps steps = colour;
+    auto colourLine = [&](int y, ChannelRows line, std::uint32_t* out, const effects::ColourSteps& finish) {
+        effects::ColourSteps steps = finish;
         steps.noiseX = offset.x;
         steps.noiseY = offset.y + std::uint32_t(y);
         effects::colourRow(line[0], line[1], line[2], width, steps, out);
@@ -345,12 +408,18 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
             StripBlur blurred(pixelRow, width, height, kernel, scratch().strip);
             for (int y = begin; y < end; ++y) {
                 const bool read = (begin > 0 && y < begin + reach) || (end < height && y >= end - reach);
-                colourLine(y, blurred.row(y), read ? buffers.held.hold(y, width) : pixelRow(y));
+                colourLine(y, blurred.row(y), read ? buffers.held.hold(y, width) : pixelRow(y), colour);
             }
         });
         buffers.held.writeInto(pixelRow);
         return;
     }
+
+    effects::ColourSteps adjust = colour;
+    adjust.grain = false;
+    effects::ColourSteps grainOnly = colour;
+    grainOnly.saturation = false;
+    grainOnly.exposes = false;
 
     // The levels between the picture and the smallest one, unblurred; the smallest one blurred across.
     const int margin = kLevelMargin << levels; // in full-size pixels
@@ -367,14 +436,15 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
         for (int level = 2; level < levels; ++level)
             halvePlanes(buffers.levels[std::size_t(level - 1)], buffers.levels[std::size_t(level)], rows);
     }
-    Planes& across = buffers.temporary;
+    effects::FixedPlanes& across = buffers.temporary;
     if (levels == 1)
         across.resize((width + 1) / 2 + margin, (height + 1) / 2 + margin);
     else
         across.resize((buffers.levels[std::size_t(levels - 1)].width + 1) / 2,
                       (buffers.levels[std::size_t(levels - 1)].height + 1) / 2);
     forRows(rows, across.height, [&](int begin, int end) {
-        std::vector<float> line(std::size_t(across.stride) * 3), padded;
+        std::vector<float> line(std::size_t(across.stride) * 3);
+        std::vector<std::uint16_t> padded;
         float* const unblurred[3] = {line.data(), line.data() + across.stride, line.data() + 2 * across.stride};
         for (int y = begin; y < end; ++y) {
             if (levels == 1)
@@ -387,37 +457,37 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
     });
 
     // Back up level by level: the smallest level's rows come blurred down the columns as they are needed.
-    auto doubleInto = [&](int level, const Planes& below, const std::function<RowGetter(ColumnBlur&)>& source) {
+    auto doubleInto = [&](int level, int belowWidth, const std::function<RowGetter(ColumnBlur&)>& source) {
         Planes& target = buffers.levels[std::size_t(level)];
         forRows(rows, target.height, [&](int begin, int end) {
-            ColumnBlur blurred(across, kernel);
+            ColumnBlur blurred(across, kernel, adjust);
             const RowGetter rowsBelow = source(blurred);
             std::vector<float> work;
             for (int y = begin; y < end; ++y) {
                 float* const targets[3] = {target.row(0, y), target.row(1, y), target.row(2, y)};
-                doubledRow(rowsBelow, below.width, y, 0, target.width, work, targets);
+                doubledRow(rowsBelow, belowWidth, y, 0, target.width, work, targets);
             }
         });
     };
     auto blurredRows = [](ColumnBlur& blurred) -> RowGetter { return [&blurred](int y) { return blurred.row(y); }; };
     for (int level = levels - 1; level >= 1; --level) {
         if (level == levels - 1)
-            doubleInto(level, across, blurredRows);
+            doubleInto(level, across.width, blurredRows);
         else
-            doubleInto(level, buffers.levels[std::size_t(level + 1)],
+            doubleInto(level, buffers.levels[std::size_t(level + 1)].width,
                        [&, level](ColumnBlur&) { return storedRows(buffers.levels[std::size_t(level + 1)]); });
     }
-    const Planes& half = levels == 1 ? across : buffers.levels[1];
+    const int halfWidth = levels == 1 ? across.width : buffers.levels[1].width;
     forRows(rows, height, [&](int begin, int end) {
-        ColumnBlur blurred(across, kernel);
-        const RowGetter rowsBelow = levels == 1 ? blurredRows(blurred) : storedRows(half);
+        ColumnBlur blurred(across, kernel, adjust);
+        const RowGetter rowsBelow = levels == 1 ? blurredRows(blurred) : storedRows(buffers.levels[1]);
         std::vector<float> work;
         const int lineStride = width + 1;
         std::vector<float> line(std::size_t(lineStride) * 3);
         float* const targets[3] = {line.data(), line.data() + lineStride, line.data() + 2 * lineStride};
         for (int y = begin; y < end; ++y) {
-            doubledRow(rowsBelow, half.width, y + margin, margin, width, work, targets);
-            colourLine(y, ChannelRows{targets[0], targets[1], targets[2]}, pixelRow(y));
+            doubledRow(rowsBelow, halfWidth, y + margin, margin, width, work, targets);
+            colourLine(y, ChannelRows{targets[0], targets[1], targets[2]}, pixelRow(y), grainOnly);
         }
     });
 }
@@ -440,6 +510,13 @@ double blurSigma(double blur, QSize frameSize)
 double grainOpacity(double grain)
 {
     return grain * 0.22;
+}
+
+double exposedValue(double value, double exposure)
+{
+    const double linear = value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    const double exposed = linear * std::exp2(exposure);
+    return exposed <= 0.0031308 ? exposed * 12.92 : 1.055 * std::pow(exposed, 1 / 2.4) - 0.055;
 }
 
 GrainOffset randomGrainOffset(RandomSource& random)

@@ -11,12 +11,13 @@ class RandomSource;
 class ParallelRows;
 
 // The colour maths of the effects, for frames of 8-bit sRGB values (QImage::Format_RGB32):
-// - every step works on the stored (gamma-encoded) channel values as numbers from 0 to 1; no linearisation;
+// - the steps work on the stored (gamma-encoded) channel values as numbers from 0 to 1, except the exposure;
 // - the values stay unclamped floating point from step to step and are clamped to 0…1 and rounded to 8 bits once,
 //   at the end (as a floating-point filter chain would);
 // - blur: a Gaussian of sigma = blur × (longer side) / 1920 pixels on the picture with its edges repeated outwards;
 // - saturation: c' = L + s × (c − L) with the Rec. 709 luma L = 0.2126 R + 0.7152 G + 0.0722 B;
-// - exposure: c' = c × 2^EV;
+// - exposure: scales the light, not the stored value: c' = encode(2^EV × decode(c)) with the sRGB transfer
+//   functions (see exposedValue);
 // - grain: grey noise n, uniform in [0, 1) and independent per pixel, laid over the picture with the overlay
 //   blend (b < 0.5 ? 2bn : 1 − 2(1 − b)(1 − n)) at opacity grain × 0.22. The noise is a fixed infinite pattern
 //   defined per whole pixel; each frame shows it shifted by a new random whole-pixel offset in [0, 1024)².
@@ -38,6 +39,9 @@ EffectSteps effectSteps(const EffectParams& params);
 double blurSigma(double blur, QSize frameSize);
 // The opacity of the grain layer.
 double grainOpacity(double grain);
+// One channel value (0…1, sRGB-encoded) after an exposure increase of `exposure` EV: decoded to linear light,
+// multiplied by 2^exposure and encoded again. Values outside 0…1 follow the curves' outer parts.
+double exposedValue(double value, double exposure);
 
 // Where the noise pattern starts in a frame.
 struct GrainOffset {

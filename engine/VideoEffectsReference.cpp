@@ -72,7 +72,6 @@ QImage referenceVideoEffects(const QImage& source, const EffectParams& params, G
             gaussianBlur(plane, width, height, blurSigma(params.blur, image.size()));
 
     const double opacity = grainOpacity(params.grain);
-    const double gain = std::exp2(params.exposure);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::size_t at = std::size_t(y) * width + x;
@@ -84,9 +83,9 @@ QImage referenceVideoEffects(const QImage& source, const EffectParams& params, G
                 b = luma + params.saturation * (b - luma);
             }
             if (steps.exposure) {
-                r *= gain;
-                g *= gain;
-                b *= gain;
+                r = exposedValue(r, params.exposure);
+                g = exposedValue(g, params.exposure);
+                b = exposedValue(b, params.exposure);
             }
             if (steps.grain) {
                 const double noise = grainNoise(offset.x + std::uint32_t(x), offset.y + std::uint32_t(y));

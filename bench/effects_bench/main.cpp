@@ -1,5 +1,6 @@
 // Milliseconds per frame of the full look (blur 6, saturation 1.2, exposure 0.16, grain 0.25) on a 1920×1080
-// frame, on one core and on all cores. Target: at most 8 ms on one core.
+// frame, on one core and on all cores, and how far that frame is from the plain version the tests check against.
+// Target: at most 8 ms on one core.
 
 #include "engine/ParallelRows.h"
 #include "engine/VideoEffects.h"
@@ -59,6 +60,29 @@ double millisecondsPerFrame(QSize size, const dp::EffectParams& params, dp::Para
     return times[times.size() / 2];
 }
 
+// The largest and the mean difference in levels of the fast full look from the plain version, on one frame.
+void compareWithReference(QSize size, const dp::EffectParams& params)
+{
+    const QImage source = frame(size);
+    const dp::GrainOffset offset{5, 9};
+    QImage fast = source.copy();
+    dp::applyVideoEffects(fast, params, offset);
+    const QImage reference = dp::referenceVideoEffects(source, params, offset);
+    int largest = 0;
+    double total = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb p = fast.pixel(x, y), q = reference.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                largest = std::max(largest, std::abs(d));
+                total += std::abs(d);
+            }
+        }
+    std::printf("full look %dx%d against the plain version: largest difference %d levels, mean %.3f "
+                "(tolerance: 2, mean 0.35)\n",
+                size.width(), size.height(), largest, total / (3.0 * size.width() * size.height()));
+}
+
 } // namespace
 
 int main()
@@ -82,6 +106,7 @@ int main()
                 millisecondsPerFrame({3840, 2160}, fullLook, nullptr, 20));
     std::printf("full look 3840x2160, %d cores: %.2f ms/frame\n", cores,
                 millisecondsPerFrame({3840, 2160}, fullLook, &allCores, 20));
+    compareWithReference({1920, 1080}, fullLook);
     std::printf("target: 8 ms/frame on one core at 1920x1080\n");
     std::printf("ratio: %.2f\n", oneCore / 8.0);
     return 0;

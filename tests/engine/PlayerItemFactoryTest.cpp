@@ -127,7 +127,7 @@ TEST(EffectsFrameHandlerTest, readsTheBoxAtEveryFrame)
     box->write({0, 1, 1, 0});
     frame = original;
     handler(frame);
-    EXPECT_EQ(frame.pixel(5, 5), qRgb(255, 200, 100));
+    EXPECT_EQ(frame.pixel(5, 5), qRgb(255, 138, 71)); // twice the light, clamped at white
 }
 
 TEST(EffectsFrameHandlerTest, grainChangesFromFrameToFrame)

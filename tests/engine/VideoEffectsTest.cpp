@@ -144,19 +144,44 @@ TEST(VideoEffectsTest, emptyFramesAreReturnedAsTheyAre)
     }
 }
 
-TEST(VideoEffectsTest, saturationAndExposureFollowTheirFormulas)
+TEST(VideoEffectsTest, saturationFollowsItsFormula)
 {
     QImage frame(8, 2, QImage::Format_RGB32);
     frame.fill(qRgb(200, 100, 50));
-    QImage grey = frame;
-    applyVideoEffects(grey, {0, 0, 0, 0}, GrainOffset{});
+    applyVideoEffects(frame, {0, 0, 0, 0}, GrainOffset{});
     const int luma = int(std::lround(0.2126 * 200 + 0.7152 * 100 + 0.0722 * 50));
-    EXPECT_EQ(grey.pixel(3, 1), qRgb(luma, luma, luma));
-
-    QImage brighter = frame;
-    applyVideoEffects(brighter, {0, 1, 1, 0}, GrainOffset{});
-    EXPECT_EQ(brighter.pixel(0, 0), qRgb(255, 200, 100)); // doubled, clamped at white
+    EXPECT_EQ(frame.pixel(3, 1), qRgb(luma, luma, luma));
 }
+
+struct ExposureCase {
+    double exposure;
+    int grey;
+    int expected; // 255 × encode(2^EV × decode(grey / 255)) with the sRGB transfer functions, clamped at 255
+};
+
+class ExposureTest : public ::testing::TestWithParam<ExposureCase> {};
+
+TEST_P(ExposureTest, exposureScalesLinearLight)
+{
+    const ExposureCase& c = GetParam();
+    QImage frame(19, 3, QImage::Format_RGB32);
+    frame.fill(qRgb(c.grey, c.grey, c.grey));
+    const QRgb expected = qRgb(c.expected, c.expected, c.expected);
+    EXPECT_EQ(referenceVideoEffects(frame, {0, 1, c.exposure, 0}, {}).pixel(4, 1), expected);
+    applyVideoEffects(frame, {0, 1, c.exposure, 0}, GrainOffset{});
+    EXPECT_EQ(frame.pixel(4, 1), expected);
+    EXPECT_EQ(frame.pixel(18, 2), expected); // past the last whole block of pixels too
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Greys, ExposureTest,
+    ::testing::Values(ExposureCase{0.16, 0, 0}, ExposureCase{0.16, 64, 68}, ExposureCase{0.16, 128, 135},
+                      ExposureCase{0.16, 200, 210}, ExposureCase{0.16, 255, 255}, ExposureCase{0.4, 0, 0},
+                      ExposureCase{0.4, 64, 74}, ExposureCase{0.4, 128, 145}, ExposureCase{0.4, 200, 226},
+                      ExposureCase{0.4, 255, 255}, ExposureCase{0.8, 0, 0}, ExposureCase{0.8, 64, 84},
+                      ExposureCase{0.8, 128, 165}, ExposureCase{0.8, 200, 255}, ExposureCase{0.8, 255, 255},
+                      // Darks: both curves straight, the bend between the straight and the power parts.
+                      ExposureCase{0.8, 4, 7}, ExposureCase{0.8, 8, 14}, ExposureCase{0.4, 10, 13}));
 
 TEST(VideoEffectsTest, grainIsAnOverlayAtOpacityGrainTimesPointTwoTwo)
 {
@@ -244,6 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
     Looks, VideoEffectsMatchTest,
     ::testing::Values(
         MatchCase{"colourOnly", {67, 31}, Content::noise, {0, 1.3, 0.4, 0.3}, 1},
+        MatchCase{"colourOnlyBrightest", {67, 31}, Content::noise, {0, 1.6, 0.8, 0.3}, 1},
+        MatchCase{"exposureOnly", {67, 31}, Content::gradient, {0, 1, 0.8, 0}, 1},
         MatchCase{"fullLookDirectBlur", {160, 90}, Content::photo, {6, 1.2, 0.16, 0.25}, 1},
         MatchCase{"tinyBlur", {40, 30}, Content::checker, {0.05, 1, 0, 0}, 1},
         MatchCase{"smallSigmaHardEdges", {97, 61}, Content::checker, {12, 1, 0, 0}, 1},
@@ -254,17 +281,31 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"sigmaThreeDots", {200, 112}, Content::dots, {28.8, 1, 0, 0}, 1},
         MatchCase{"sigmaThreeEdge", {200, 112}, Content::edge, {28.8, 1, 0, 0}, 1},
         MatchCase{"sigmaThreeFullLook", {200, 112}, Content::photo, {28.8, 1.2, 0.16, 0.25}, 1},
+        MatchCase{"sigmaThreeBrightestLook", {200, 112}, Content::gradient, {28.8, 1.5, 0.8, 0.25}, 1},
         MatchCase{"sigmaNearFourLines", {201, 113}, Content::lines, {37.4, 1, 0, 0}, 1},
         MatchCase{"sigmaThreeNarrow", {13, 90}, Content::dots, {64, 1, 0, 0}, 1},
         MatchCase{"oneLevelDown", {320, 180}, Content::edge, {24, 1, 0, 0}, 2},
         MatchCase{"oneLevelDownOddSize", {321, 181}, Content::checker, {24, 1, 0, 0}, 2},
         MatchCase{"fullLookOneLevel", {320, 180}, Content::photo, {30, 1.2, 0.16, 0.25}, 2},
+        MatchCase{"brightestLookOneLevel", {320, 180}, Content::photo, {30, 1.5, 0.8, 0.25}, 2},
         MatchCase{"twoLevelsDown", {480, 270}, Content::edge, {40, 1, 0, 0}, 2},
         MatchCase{"twoLevelsNoise", {480, 270}, Content::noise, {40, 0.8, 0.3, 0.1}, 2},
         MatchCase{"portrait", {90, 320}, Content::gradient, {30, 1, 0, 0}, 2},
         MatchCase{"onePixel", {1, 1}, Content::noise, {6, 1.2, 0.16, 0.25}, 1},
         MatchCase{"thinStrip", {300, 2}, Content::edge, {40, 1, 0, 0}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A frame of the wallpaper's usual blur, sigma 6 as on a 1920 × 1080 frame, looks as the full-size Gaussian does.
+TEST(VideoEffectsTest, blurredPictureLooksAsTheFullSizeGaussianDoes)
+{
+    for (const Content content : {Content::photo, Content::edge, Content::lines, Content::noise}) {
+        const QImage source = picture({960, 540}, content);
+        const EffectParams blur{12, 1, 0, 0};
+        QImage fast = source;
+        applyVideoEffects(fast, blur, GrainOffset{});
+        EXPECT_LT(compare(fast, referenceVideoEffects(source, blur, {})).mean, 2.0) << int(content);
+    }
+}
 
 TEST(VideoEffectsTest, otherImageFormatsAreFilteredAsRgb)
 {
