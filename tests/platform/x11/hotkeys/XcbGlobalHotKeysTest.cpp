@@ -2,6 +2,7 @@
 #include "platform/foundation/QtScheduler.h"
 #include "platform/x11/XcbGlobalHotKeys.h"
 #include "tests/support/PrivateDisplay.h"
+#include "tests/platform/x11/hotkeys/SlowDisplayConnection.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <xcb/xcb.h>
 
 using namespace dp;
+using test::SlowDisplayConnection;
 using test::waitUntil;
 
 namespace {
@@ -21,6 +23,8 @@ namespace {
 constexpr quint32 keyP = 0x70, keyPeriod = 0x2e, keyRight = 0xff53, keyLeft = 0xff51, keyM = 0x6d,
                  keyQ = 0x71;
 constexpr Qt::KeyboardModifiers allThree = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+// How long the server and xdotool may take on a busy machine before a wait counts as failed.
+constexpr int serverTimeoutMs = 30000;
 
 // Another program on the same display, holding key grabs of its own and changing the keyboard and modifier maps.
 class OtherClient {
@@ -224,12 +228,12 @@ TEST_P(KeyboardMapChangeTest, TheCombinationFollowsItsKeyAndLeavesTheOldOne)
     for (const auto& [place, keysym] : GetParam().changes)
         other->setKeysym(places.*place, keysym);
     const xcb_keycode_t now = places.*GetParam().now;
-    ASSERT_TRUE(waitUntil([&] { return other->isTaken(now); }));
+    ASSERT_TRUE(waitUntil([&] { return other->isTaken(now); }, serverTimeoutMs));
     QStringList typed{onKey(now)};
     for (const Place before : GetParam().before)
         typed << onKey(places.*before);
     type(typed << "ctrl+alt+super+m");
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }));
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }, serverTimeoutMs));
     EXPECT_EQ(pressed, (std::vector<quint32>{1, 9}));
 }
 
@@ -240,10 +244,10 @@ TEST_F(KeyboardMapTest, NumLockMovedToAnotherModifierStillCounts)
 {
     // The server's map has NumLock on Mod2 and nothing on Mod3.
     other->swapModifiers(XCB_MAP_INDEX_2, XCB_MAP_INDEX_3);
-    ASSERT_TRUE(waitUntil([&] { return other->isTaken(other->keycode(keyP), XCB_MOD_MASK_3); }));
+    ASSERT_TRUE(waitUntil([&] { return other->isTaken(other->keycode(keyP), XCB_MOD_MASK_3); }, serverTimeoutMs));
 
     type({"Num_Lock", "ctrl+alt+super+p", "Num_Lock", "ctrl+alt+super+m"});
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }));
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }, serverTimeoutMs));
     EXPECT_EQ(pressed, (std::vector<quint32>{1, 9}));
 }
 
@@ -257,16 +261,16 @@ TEST_F(KeyboardMapTest, AKeyAnotherClientHoldsAtItsNewPlaceIsSkippedUntilTheKeyM
     other->setKeysym(p, 0);
     other->setKeysym(freeKeys[1], keyM);
     other->setKeysym(m, 0);
-    ASSERT_TRUE(waitUntil([&] { return other->isTaken(freeKeys[1]); }));
+    ASSERT_TRUE(waitUntil([&] { return other->isTaken(freeKeys[1]); }, serverTimeoutMs));
     type({onKey(freeKeys[0]), onKey(freeKeys[1])});
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty(); }, serverTimeoutMs));
     EXPECT_EQ(pressed, std::vector<quint32>{9});
 
     other->setKeysym(freeKeys[2], keyP);
     other->setKeysym(freeKeys[0], 0);
-    ASSERT_TRUE(waitUntil([&] { return other->isTaken(freeKeys[2]); }));
+    ASSERT_TRUE(waitUntil([&] { return other->isTaken(freeKeys[2]); }, serverTimeoutMs));
     type({onKey(freeKeys[2])});
-    ASSERT_TRUE(waitUntil([&] { return pressed.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return pressed.size() == 2; }, serverTimeoutMs));
     EXPECT_EQ(pressed, (std::vector<quint32>{9, 1}));
 }
 
@@ -277,7 +281,8 @@ TEST_F(XcbGlobalHotKeysTest, AGrabbedCombinationReachesTheManagerOnTheMainThread
 
     type({"ctrl+alt+super+p", "ctrl+alt+super+period", "ctrl+alt+super+Right", "ctrl+alt+super+Left",
           "ctrl+alt+super+m"});
-    ASSERT_TRUE(waitUntil([&] { return target.calls.size() == 5; })) << target.calls.join(' ').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return target.calls.size() == 5; }, serverTimeoutMs))
+        << target.calls.join(' ').toStdString();
     EXPECT_EQ(target.calls, (QStringList{"pause", "turnOff", "next", "previous", "mute"}));
     EXPECT_TRUE(target.allOnMainThread);
 }
@@ -291,7 +296,7 @@ TEST_F(XcbGlobalHotKeysTest, OnlyTheExactCombinationCountsWithCapsLockOrNumLockO
     type({"Num_Lock", "ctrl+alt+super+p", "Caps_Lock", "ctrl+alt+super+p", "Caps_Lock", "Num_Lock"});
     ASSERT_TRUE(grab(keyM, 9));
     type({"ctrl+alt+super+m"});
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }));
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }, serverTimeoutMs));
     EXPECT_EQ(pressed, (std::vector<quint32>{1, 1, 1, 9}));
 }
 
@@ -303,7 +308,7 @@ TEST_F(XcbGlobalHotKeysTest, ACombinationAnotherClientHoldsIsRefusedAndTheOthers
     EXPECT_FALSE(grab(keyPeriod, 2));
     ASSERT_TRUE(grab(keyP, 1));
     type({"ctrl+alt+super+period", "ctrl+alt+super+p"});
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty(); }, serverTimeoutMs));
     EXPECT_EQ(pressed, std::vector<quint32>{1});
 }
 
@@ -350,8 +355,26 @@ TEST_F(XcbGlobalHotKeysTest, AHeldKeyActsOnce)
                           {"keydown", "ctrl+alt+super+m", "sleep", "1.2", "keyup", "ctrl+alt+super+m", "key",
                            "ctrl+alt+super+p"}),
               0);
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 1; }, serverTimeoutMs));
     EXPECT_EQ(pressed, (std::vector<quint32>{5, 1}));
+}
+
+TEST_F(XcbGlobalHotKeysTest, OverASlowConnectionAGrabAndItsReleaseAreDoneWhenTheyReturn)
+{
+    // What these hot keys send reaches the server a good while after it has been sent.
+    SlowDisplayConnection slow(display.name(), std::chrono::milliseconds(400));
+    ASSERT_FALSE(slow.displayName().isEmpty());
+    XcbGlobalHotKeys slowKeys(slow.displayName());
+    ASSERT_TRUE(slowKeys.isConnected());
+    OtherClient other(display.name());
+    const xcb_keycode_t right = other.keycode(keyRight);
+
+    const std::optional<HotKeyRef> ref =
+        slowKeys.registerHotKey(HotKeyCombination{keyRight, allThree}, HotKeyID{HotKeyManager::signature, 3});
+    ASSERT_TRUE(ref);
+    EXPECT_TRUE(other.isTaken(right)) << "registered before the server had the grab";
+    slowKeys.unregisterHotKey(*ref);
+    EXPECT_FALSE(other.isTaken(right)) << "unregistered before the server had let go";
 }
 
 TEST(XcbGlobalHotKeys, WithoutADisplayNothingRegisters)
