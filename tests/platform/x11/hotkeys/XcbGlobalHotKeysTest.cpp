@@ -4,6 +4,7 @@
 #include "tests/support/PrivateDisplay.h"
 #include "tests/platform/x11/hotkeys/SlowDisplayConnection.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/XKeyGrabClient.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -27,41 +28,18 @@ constexpr Qt::KeyboardModifiers allThree = Qt::ControlModifier | Qt::AltModifier
 constexpr int serverTimeoutMs = 30000;
 
 // Another program on the same display, holding key grabs of its own and changing the keyboard and modifier maps.
-class OtherClient {
+class OtherClient : public test::XKeyGrabClient {
 public:
-    explicit OtherClient(const QString& display) : connection_(xcb_connect(display.toLocal8Bit().constData(), nullptr))
-    {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    }
-    ~OtherClient() { xcb_disconnect(connection_); }
-
-    // The first key that gives `keysym` unshifted.
-    xcb_keycode_t keycode(quint32 keysym) const { return keycodes(keysym, 1, 0).at(0); }
+    using XKeyGrabClient::XKeyGrabClient;
+    using XKeyGrabClient::grab;
 
     // Keys that give nothing at all. xdotool would read 8 and 9 as the digit keys, so they are left out.
     std::vector<xcb_keycode_t> freeKeycodes(size_t count) const { return keycodes(0, count, 10); }
 
-    // True when this client could grab Control+Alt+Super (and `extra`) with the key, i.e. nobody else holds it.
-    bool grab(xcb_keycode_t keycode, quint16 extra = 0) const
-    {
-        return succeeds(xcb_grab_key_checked(connection_, 1, root_, allThreeMask | extra, keycode, XCB_GRAB_MODE_ASYNC,
-                                             XCB_GRAB_MODE_ASYNC));
-    }
-    bool grab(quint32 keysym) const { return grab(keycode(keysym)); }
-
-    // True when somebody else holds the grab; leaves nothing held by this client.
-    bool isTaken(xcb_keycode_t keycode, quint16 extra = 0) const
-    {
-        if (!grab(keycode, extra))
-            return true;
-        EXPECT_TRUE(succeeds(xcb_ungrab_key_checked(connection_, keycode, root_, allThreeMask | extra)));
-        return false;
-    }
-
     // The key gives `keysym` alone from now on; 0 leaves it without any.
     void setKeysym(xcb_keycode_t keycode, quint32 keysym) const
     {
-        EXPECT_TRUE(succeeds(xcb_change_keyboard_mapping_checked(connection_, 1, keycode, 1, &keysym)));
+        EXPECT_TRUE(succeeds(xcb_change_keyboard_mapping_checked(connection_, 1, keycode, 1, &keysym).sequence));
     }
 
     void swapModifiers(int first, int second) const
@@ -78,38 +56,6 @@ public:
         std::free(set);
         std::free(reply);
     }
-
-private:
-    static constexpr quint16 allThreeMask = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
-
-    std::vector<xcb_keycode_t> keycodes(quint32 keysym, size_t count, int from) const
-    {
-        const xcb_setup_t* setup = xcb_get_setup(connection_);
-        const int keys = setup->max_keycode - setup->min_keycode + 1;
-        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, keys), nullptr);
-        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
-        const int perKeycode = reply->keysyms_per_keycode;
-        std::vector<xcb_keycode_t> found;
-        for (int i = 0; i < keys && found.size() < count; ++i) {
-            const xcb_keysym_t* key = keysyms + i * perKeycode;
-            const bool none = std::all_of(key, key + perKeycode, [](xcb_keysym_t k) { return k == 0; });
-            if (setup->min_keycode + i >= from && (keysym != 0 ? key[0] == keysym : none))
-                found.push_back(xcb_keycode_t(setup->min_keycode + i));
-        }
-        std::free(reply);
-        return found;
-    }
-
-    bool succeeds(xcb_void_cookie_t cookie) const
-    {
-        xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
-        std::free(error);
-        return error == nullptr;
-    }
-
-    xcb_connection_t* connection_;
-    xcb_window_t root_ = 0;
 };
 
 // The controller's side: records each call and the thread it came on.
