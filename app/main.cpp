@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/ProgramServices.h"
+#include "platform/desktop/BusThreadExit.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/foundation/StepLog.h"
 #include "ui/QmlModules.h"
@@ -34,6 +35,7 @@ QStringList filesFromArguments(const QStringList& arguments)
 int main(int argc, char** argv)
 {
     dp::logStep("program-loaded");
+    dp::waitForTheBusThreadAtExit();
     QApplication app(argc, argv);
     dp::logStep("application-made");
     QApplication::setApplicationName(QStringLiteral("Driftpane"));
@@ -45,6 +47,7 @@ int main(int argc, char** argv)
     const QStringList files = filesFromArguments(arguments);
 
     dp::SingleInstance instance(QDBusConnection::sessionBus());
+    dp::noteTheBusThread(QDBusConnection::sessionBus());
     if (instance.claim(files) == dp::SingleInstance::Role::handedOver)
         return 0;
     dp::logStep("bus-name-claimed");

@@ -37,7 +37,8 @@ public:
     virtual ~GlobalHotKeys() = default;
 
     // Claims the combination for the whole desktop session. Nothing when it can't be had: another program holds
-    // it, this program registered it already, or no key of the keyboard produces the keysym.
+    // it, this program registered it already, or no key of the keyboard produces the keysym. Both calls return
+    // once the desktop has done it: a registered combination is held, and a released one is free for others.
     virtual std::optional<HotKeyRef> registerHotKey(HotKeyCombination combination, HotKeyID id) = 0;
     virtual void unregisterHotKey(HotKeyRef ref) = 0;
     // Replaces the handler that every press of a registered combination is given to.

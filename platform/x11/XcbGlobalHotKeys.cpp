@@ -200,12 +200,16 @@ void XcbGlobalHotKeys::unregisterHotKey(HotKeyRef ref)
 
 void XcbGlobalHotKeys::ungrab(const Grab& grab)
 {
-    // Releasing a combination another client holds leaves that client's grab alone.
+    // Releasing a combination another client holds leaves that client's grab alone. Each release is waited for,
+    // so that the combination is free for others once this returns, not only once the server gets to it.
+    std::vector<xcb_void_cookie_t> cookies;
     for (const quint8 keycode : grab.keycodes) {
         for (const quint16 variant : grab.lockVariants)
-            xcb_ungrab_key(connection_, keycode, root_, grab.modifiers | variant);
+            cookies.push_back(xcb_ungrab_key_checked(connection_, keycode, root_, grab.modifiers | variant));
     }
-    xcb_flush(connection_);
+    for (const xcb_void_cookie_t cookie : cookies)
+        std::free(xcb_request_check(connection_, cookie));
+    readEventsSoon();
 }
 
 void XcbGlobalHotKeys::followKeyboardMap()

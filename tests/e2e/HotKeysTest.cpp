@@ -1,15 +1,26 @@
 // The global hot keys of the running program, pressed with xdotool on its screen.
 #include "tests/support/XInput.h"
+#include "tests/support/XKeyGrabClient.h"
 #include "tests/e2e/ProgramFixture.h"
 
 namespace dp::test {
 namespace {
+
+constexpr quint32 keyP = 0x70, keyPeriod = 0x2e;
 
 class HotKeysTest : public ProgramFixture {
 protected:
     void press(const QString& keys)
     {
         ASSERT_TRUE(typeKeys(display.name(), keys)) << "xdotool key " << keys.toStdString();
+    }
+
+    // Whether somebody (the program, as nobody else is there) holds Control+Alt+Super with the key: then a press
+    // of it goes to the program, whatever window has the keyboard.
+    bool isHeld(quint32 keysym) const
+    {
+        const XKeyGrabClient other(display.name());
+        return other.isConnected() && other.isTaken(other.keycode(keysym));
     }
 };
 
@@ -18,6 +29,7 @@ TEST_F(HotKeysTest, controlAltSuperPPausesAndResumesTheWallpaper)
     ProgramHome home;
     auto program = launchPlaying(home);
     ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(isHeld(keyP));
 
     press(QStringLiteral("ctrl+alt+super+p"));
     EXPECT_TRUE(screen.waitUntilStill(changeTimeoutMs)) << "the wallpaper did not pause";
@@ -32,6 +44,7 @@ TEST_F(HotKeysTest, controlAltSuperPeriodTurnsTheWallpaperOffAndForgetsTheSelect
     auto program = launchPlaying(home);
     ASSERT_FALSE(HasFailure());
     ASSERT_FALSE(home.dataValue(selectionKey).isEmpty());
+    ASSERT_TRUE(isHeld(keyPeriod));
 
     press(QStringLiteral("ctrl+alt+super+period"));
     EXPECT_TRUE(screen.waitUntilEmpty(changeTimeoutMs)) << "the wallpaper is still shown";
@@ -59,11 +72,13 @@ TEST_F(HotKeysTest, switchedOffHotKeysDoNothing)
     ProgramHome home({{QStringLiteral("globalHotkeysEnabled"), false}});
     auto program = launchPlaying(home);
     ASSERT_FALSE(HasFailure());
+    // Nothing holds the combinations, so the presses can't reach the program however long one waits.
+    EXPECT_FALSE(isHeld(keyP));
+    EXPECT_FALSE(isHeld(keyPeriod));
 
     press(QStringLiteral("ctrl+alt+super+p"));
-    EXPECT_TRUE(screen.keepsMoving(2000)) << "the wallpaper paused";
     press(QStringLiteral("ctrl+alt+super+period"));
-    EXPECT_TRUE(screen.keepsMoving(2000)) << "the wallpaper stopped";
+    EXPECT_TRUE(screen.waitUntilMoving(changeTimeoutMs)) << "the wallpaper stopped";
     EXPECT_FALSE(home.dataValue(selectionKey).isEmpty());
     quit(*program);
 }

@@ -2,7 +2,9 @@
 #include "platform/foundation/QtScheduler.h"
 #include "platform/x11/XcbGlobalHotKeys.h"
 #include "tests/support/PrivateDisplay.h"
+#include "tests/platform/x11/hotkeys/SlowDisplayConnection.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/XKeyGrabClient.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -14,6 +16,7 @@
 #include <xcb/xcb.h>
 
 using namespace dp;
+using test::SlowDisplayConnection;
 using test::waitUntil;
 
 namespace {
@@ -21,43 +24,22 @@ namespace {
 constexpr quint32 keyP = 0x70, keyPeriod = 0x2e, keyRight = 0xff53, keyLeft = 0xff51, keyM = 0x6d,
                  keyQ = 0x71;
 constexpr Qt::KeyboardModifiers allThree = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+// How long the server and xdotool may take on a busy machine before a wait counts as failed.
+constexpr int serverTimeoutMs = 30000;
 
 // Another program on the same display, holding key grabs of its own and changing the keyboard and modifier maps.
-class OtherClient {
+class OtherClient : public test::XKeyGrabClient {
 public:
-    explicit OtherClient(const QString& display) : connection_(xcb_connect(display.toLocal8Bit().constData(), nullptr))
-    {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    }
-    ~OtherClient() { xcb_disconnect(connection_); }
-
-    // The first key that gives `keysym` unshifted.
-    xcb_keycode_t keycode(quint32 keysym) const { return keycodes(keysym, 1, 0).at(0); }
+    using XKeyGrabClient::XKeyGrabClient;
+    using XKeyGrabClient::grab;
 
     // Keys that give nothing at all. xdotool would read 8 and 9 as the digit keys, so they are left out.
     std::vector<xcb_keycode_t> freeKeycodes(size_t count) const { return keycodes(0, count, 10); }
 
-    // True when this client could grab Control+Alt+Super (and `extra`) with the key, i.e. nobody else holds it.
-    bool grab(xcb_keycode_t keycode, quint16 extra = 0) const
-    {
-        return succeeds(xcb_grab_key_checked(connection_, 1, root_, allThreeMask | extra, keycode, XCB_GRAB_MODE_ASYNC,
-                                             XCB_GRAB_MODE_ASYNC));
-    }
-    bool grab(quint32 keysym) const { return grab(keycode(keysym)); }
-
-    // True when somebody else holds the grab; leaves nothing held by this client.
-    bool isTaken(xcb_keycode_t keycode, quint16 extra = 0) const
-    {
-        if (!grab(keycode, extra))
-            return true;
-        EXPECT_TRUE(succeeds(xcb_ungrab_key_checked(connection_, keycode, root_, allThreeMask | extra)));
-        return false;
-    }
-
     // The key gives `keysym` alone from now on; 0 leaves it without any.
     void setKeysym(xcb_keycode_t keycode, quint32 keysym) const
     {
-        EXPECT_TRUE(succeeds(xcb_change_keyboard_mapping_checked(connection_, 1, keycode, 1, &keysym)));
+        EXPECT_TRUE(succeeds(xcb_change_keyboard_mapping_checked(connection_, 1, keycode, 1, &keysym).sequence));
     }
 
     void swapModifiers(int first, int second) const
@@ -74,38 +56,6 @@ public:
         std::free(set);
         std::free(reply);
     }
-
-private:
-    static constexpr quint16 allThreeMask = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
-
-    std::vector<xcb_keycode_t> keycodes(quint32 keysym, size_t count, int from) const
-    {
-        const xcb_setup_t* setup = xcb_get_setup(connection_);
-        const int keys = setup->max_keycode - setup->min_keycode + 1;
-        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, keys), nullptr);
-        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
-        const int perKeycode = reply->keysyms_per_keycode;
-        std::vector<xcb_keycode_t> found;
-        for (int i = 0; i < keys && found.size() < count; ++i) {
-            const xcb_keysym_t* key = keysyms + i * perKeycode;
-            const bool none = std::all_of(key, key + perKeycode, [](xcb_keysym_t k) { return k == 0; });
-            if (setup->min_keycode + i >= from && (keysym != 0 ? key[0] == keysym : none))
-                found.push_back(xcb_keycode_t(setup->min_keycode + i));
-        }
-        std::free(reply);
-        return found;
-    }
-
-    bool succeeds(xcb_void_cookie_t cookie) const
-    {
-        xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
-        std::free(error);
-        return error == nullptr;
-    }
-
-    xcb_connection_t* connection_;
-    xcb_window_t root_ = 0;
 };
 
 // The controller's side: records each call and the thread it came on.
@@ -224,12 +174,12 @@ TEST_P(KeyboardMapChangeTest, TheCombinationFollowsItsKeyAndLeavesTheOldOne)
     for (const auto& [place, keysym] : GetParam().changes)
         other->setKeysym(places.*place, keysym);
     const xcb_keycode_t now = places.*GetParam().now;
-    ASSERT_TRUE(waitUntil([&] { return other->isTaken(now); }));
+    ASSERT_TRUE(waitUntil([&] { return other->isTaken(now); }, serverTimeoutMs));
     QStringList typed{onKey(now)};
     for (const Place before : GetParam().before)
         typed << onKey(places.*before);
     type(typed << "ctrl+alt+super+m");
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }));
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }, serverTimeoutMs));
     EXPECT_EQ(pressed, (std::vector<quint32>{1, 9}));
 }
 
@@ -240,10 +190,10 @@ TEST_F(KeyboardMapTest, NumLockMovedToAnotherModifierStillCounts)
 {
     // The server's map has NumLock on Mod2 and nothing on Mod3.
     other->swapModifiers(XCB_MAP_INDEX_2, XCB_MAP_INDEX_3);
-    ASSERT_TRUE(waitUntil([&] { return other->isTaken(other->keycode(keyP), XCB_MOD_MASK_3); }));
+    ASSERT_TRUE(waitUntil([&] { return other->isTaken(other->keycode(keyP), XCB_MOD_MASK_3); }, serverTimeoutMs));
 
     type({"Num_Lock", "ctrl+alt+super+p", "Num_Lock", "ctrl+alt+super+m"});
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }));
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }, serverTimeoutMs));
     EXPECT_EQ(pressed, (std::vector<quint32>{1, 9}));
 }
 
@@ -257,16 +207,16 @@ TEST_F(KeyboardMapTest, AKeyAnotherClientHoldsAtItsNewPlaceIsSkippedUntilTheKeyM
     other->setKeysym(p, 0);
     other->setKeysym(freeKeys[1], keyM);
     other->setKeysym(m, 0);
-    ASSERT_TRUE(waitUntil([&] { return other->isTaken(freeKeys[1]); }));
+    ASSERT_TRUE(waitUntil([&] { return other->isTaken(freeKeys[1]); }, serverTimeoutMs));
     type({onKey(freeKeys[0]), onKey(freeKeys[1])});
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty(); }, serverTimeoutMs));
     EXPECT_EQ(pressed, std::vector<quint32>{9});
 
     other->setKeysym(freeKeys[2], keyP);
     other->setKeysym(freeKeys[0], 0);
-    ASSERT_TRUE(waitUntil([&] { return other->isTaken(freeKeys[2]); }));
+    ASSERT_TRUE(waitUntil([&] { return other->isTaken(freeKeys[2]); }, serverTimeoutMs));
     type({onKey(freeKeys[2])});
-    ASSERT_TRUE(waitUntil([&] { return pressed.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return pressed.size() == 2; }, serverTimeoutMs));
     EXPECT_EQ(pressed, (std::vector<quint32>{9, 1}));
 }
 
@@ -277,7 +227,8 @@ TEST_F(XcbGlobalHotKeysTest, AGrabbedCombinationReachesTheManagerOnTheMainThread
 
     type({"ctrl+alt+super+p", "ctrl+alt+super+period", "ctrl+alt+super+Right", "ctrl+alt+super+Left",
           "ctrl+alt+super+m"});
-    ASSERT_TRUE(waitUntil([&] { return target.calls.size() == 5; })) << target.calls.join(' ').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return target.calls.size() == 5; }, serverTimeoutMs))
+        << target.calls.join(' ').toStdString();
     EXPECT_EQ(target.calls, (QStringList{"pause", "turnOff", "next", "previous", "mute"}));
     EXPECT_TRUE(target.allOnMainThread);
 }
@@ -291,7 +242,7 @@ TEST_F(XcbGlobalHotKeysTest, OnlyTheExactCombinationCountsWithCapsLockOrNumLockO
     type({"Num_Lock", "ctrl+alt+super+p", "Caps_Lock", "ctrl+alt+super+p", "Caps_Lock", "Num_Lock"});
     ASSERT_TRUE(grab(keyM, 9));
     type({"ctrl+alt+super+m"});
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }));
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }, serverTimeoutMs));
     EXPECT_EQ(pressed, (std::vector<quint32>{1, 1, 1, 9}));
 }
 
@@ -303,7 +254,7 @@ TEST_F(XcbGlobalHotKeysTest, ACombinationAnotherClientHoldsIsRefusedAndTheOthers
     EXPECT_FALSE(grab(keyPeriod, 2));
     ASSERT_TRUE(grab(keyP, 1));
     type({"ctrl+alt+super+period", "ctrl+alt+super+p"});
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty(); }, serverTimeoutMs));
     EXPECT_EQ(pressed, std::vector<quint32>{1});
 }
 
@@ -350,8 +301,26 @@ TEST_F(XcbGlobalHotKeysTest, AHeldKeyActsOnce)
                           {"keydown", "ctrl+alt+super+m", "sleep", "1.2", "keyup", "ctrl+alt+super+m", "key",
                            "ctrl+alt+super+p"}),
               0);
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 1; }, serverTimeoutMs));
     EXPECT_EQ(pressed, (std::vector<quint32>{5, 1}));
+}
+
+TEST_F(XcbGlobalHotKeysTest, OverASlowConnectionAGrabAndItsReleaseAreDoneWhenTheyReturn)
+{
+    // What these hot keys send reaches the server a good while after it has been sent.
+    SlowDisplayConnection slow(display.name(), std::chrono::milliseconds(400));
+    ASSERT_FALSE(slow.displayName().isEmpty());
+    XcbGlobalHotKeys slowKeys(slow.displayName());
+    ASSERT_TRUE(slowKeys.isConnected());
+    OtherClient other(display.name());
+    const xcb_keycode_t right = other.keycode(keyRight);
+
+    const std::optional<HotKeyRef> ref =
+        slowKeys.registerHotKey(HotKeyCombination{keyRight, allThree}, HotKeyID{HotKeyManager::signature, 3});
+    ASSERT_TRUE(ref);
+    EXPECT_TRUE(other.isTaken(right)) << "registered before the server had the grab";
+    slowKeys.unregisterHotKey(*ref);
+    EXPECT_FALSE(other.isTaken(right)) << "unregistered before the server had let go";
 }
 
 TEST(XcbGlobalHotKeys, WithoutADisplayNothingRegisters)
