@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QVariantMap>
+#include <cmath>
 
 namespace dp {
 
@@ -136,8 +137,8 @@ void VideoListModel::scheduleRefresh()
     for (const VideoItem& item : rows_)
         if (const std::optional<Date> date = shownDate(item)) {
             showsDate = true;
-            countsSeconds = countsSeconds
-                            || relativeOffset(*date, now, scheduler_.timeZone()).unit == RelativeOffset::Unit::second;
+            // Within a minute of now a date is said in seconds.
+            countsSeconds = countsSeconds || std::abs(now.secondsSince(*date)) < 60;
         }
     if (!showsDate)
         return; // nothing on the page ages
