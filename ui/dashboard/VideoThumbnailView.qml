@@ -68,6 +68,10 @@ Item {
             } else {
                 fadeIn.stop()
                 opacity = 1
+                // The old still is covered at once: nothing is left to fade.
+                fadeOut.stop()
+                leaving.opacity = 0
+                leaving.release()
             }
         }
         NumberAnimation on opacity {
