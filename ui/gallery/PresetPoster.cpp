@@ -80,9 +80,9 @@ void PresetPoster::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange) {
-        if (value.window)
+        if (value.window) {
             load();
-        else {
+        } else {
             ++request_; // gone from the screen: its still is no longer wanted
             waiting_ = false;
         }
