@@ -4,8 +4,10 @@
 #include "ui/dashboard/VideoListModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QMap>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace dp;
@@ -40,6 +42,26 @@ private:
     QStringList events_;
 };
 
+// How many times the views were told that each row's subtitle changed, by the row's name.
+class SubtitleTells {
+public:
+    explicit SubtitleTells(const VideoListModel& model) : model_(model)
+    {
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &context_,
+                         [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                             if (roles.isEmpty() || roles.contains(VideoListModel::SubtitleRole))
+                                 for (int row = from.row(); row <= to.row(); ++row)
+                                     ++tells_[model_.rows().at(row).name];
+                         });
+    }
+    QMap<QString, int> take() { return std::exchange(tells_, {}); }
+
+private:
+    const VideoListModel& model_;
+    QObject context_;
+    QMap<QString, int> tells_;
+};
+
 struct Lists : ::testing::Test {
     ControllerFixture fixture;
     WallpaperController controller{fixture.environment()};
@@ -66,6 +88,13 @@ struct Lists : ::testing::Test {
                 return item.id;
         return {};
     }
+    static QStringList subtitles(const VideoListModel& rows)
+    {
+        QStringList shown;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            shown << rows.data(rows.index(row), VideoListModel::SubtitleRole).toString();
+        return shown;
+    }
     static QStringList names(const QList<VideoItem>& items)
     {
         QStringList shown;
@@ -75,7 +104,7 @@ struct Lists : ::testing::Test {
     }
     std::unique_ptr<VideoListModel> model(VideoListModel::Kind kind)
     {
-        auto made = std::make_unique<VideoListModel>();
+        auto made = std::make_unique<VideoListModel>(fixture.fakes.scheduler);
         made->setKind(kind);
         made->setController(&controller);
         made->setLibrary(&library);
@@ -198,4 +227,75 @@ TEST_F(Lists, AddingKeepsOnlyVideosAndNeverPlays)
     fixture.settle();
     EXPECT_EQ(rows->count(), 1);
     EXPECT_FALSE(controller.isActive());
+}
+
+TEST_F(Lists, RelativeDatesAreSaidFromTheClockAndKeptCurrentWhileThePageIsShown)
+{
+    const auto rows = model(VideoListModel::Kind::Library);
+    rows->setActive(true);
+    SubtitleTells tells(*rows);
+    using Tells = QMap<QString, int>;
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        QStringList subtitles;
+        std::optional<Tells> told; // only rows whose text changed, once per change
+    } steps[] = {
+        // The page has been open a minute when the file is dropped on it.
+        {"a file added a minute after the page opened",
+         [&] {
+             fixture.fakes.scheduler.advance(59);
+             add(QStringLiteral("A.mp4"));
+         },
+         {"Added now"},
+         Tells{}},
+        {"59 seconds on", [&] { fixture.fakes.scheduler.advance(59); }, {"Added 59 seconds ago"}, Tells{{"A", 59}}},
+        {"a second file", [&] { add(QStringLiteral("B.mp4")); }, {"Added now", "Added 1 minute ago"},
+         Tells{{"A", 1}}},
+        {"30 seconds on", [&] { fixture.fakes.scheduler.advance(30); },
+         {"Added 30 seconds ago", "Added 1 minute ago"}, Tells{{"B", 30}}},
+        // Counted in minutes now, the texts change once a minute; nothing is told in between.
+        {"another 30 seconds", [&] { fixture.fakes.scheduler.advance(30); },
+         {"Added 1 minute ago", "Added 2 minutes ago"}, Tells{{"A", 1}, {"B", 30}}},
+        {"less than a minute on", [&] { fixture.fakes.scheduler.advance(50); },
+         {"Added 1 minute ago", "Added 2 minutes ago"}, Tells{}},
+        {"two hours on", [&] { fixture.fakes.scheduler.advance(7200); }, {"Added 2 hours ago", "Added 2 hours ago"},
+         std::nullopt},
+        // While the page is away nothing is told; the texts read are still current, and coming back tells the
+        // rows whose text has changed meanwhile.
+        {"the page away for a day", [&] {
+             rows->setActive(false);
+             fixture.fakes.scheduler.advance(86400);
+         },
+         {"Added yesterday", "Added yesterday"}, Tells{}},
+        {"the page back", [&] { rows->setActive(true); }, {"Added yesterday", "Added yesterday"},
+         Tells{{"A", 1}, {"B", 1}}},
+    };
+    for (const auto& step : steps) {
+        step.step();
+        EXPECT_EQ(subtitles(*rows), step.subtitles) << step.what;
+        const Tells told = tells.take();
+        if (step.told) {
+            EXPECT_EQ(told, *step.told) << step.what;
+        }
+    }
+}
+
+TEST_F(Lists, NothingWaitsToRefreshDatesWhileThePageIsAwayOrShowsNoDate)
+{
+    const auto rows = model(VideoListModel::Kind::Recents);
+    const int before = fixture.fakes.scheduler.pendingWorkCount();
+    rows->setActive(true);
+    EXPECT_EQ(fixture.fakes.scheduler.pendingWorkCount(), before) << "no recents: nothing ages";
+    const QString a = add(QStringLiteral("A.mp4"));
+    const QString b = add(QStringLiteral("B.mp4"));
+    play(a);
+    const int playing = fixture.fakes.scheduler.pendingWorkCount();
+    EXPECT_EQ(subtitles(*rows), QStringList{"Current wallpaper"});
+    play(b);
+    EXPECT_EQ(fixture.fakes.scheduler.pendingWorkCount(), playing + 1) << "a played date is shown";
+    fixture.fakes.scheduler.advance(29);
+    EXPECT_EQ(subtitles(*rows), (QStringList{"Current wallpaper", "Played 30 seconds ago"}));
+    rows->setActive(false);
+    EXPECT_EQ(fixture.fakes.scheduler.pendingWorkCount(), playing);
 }

@@ -16,6 +16,9 @@ Item {
         library: page.library
         controller: page.controller
         kind: VideoListModel.Kind.Favorites
+        // Its dates are kept current while the page can be seen.
+        active: page.visible && page.Window.window !== null && page.Window.visibility !== Window.Hidden
+                && page.Window.visibility !== Window.Minimized
     }
 
     DashboardBackground {

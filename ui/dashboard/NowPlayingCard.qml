@@ -2,12 +2,22 @@ import QtQuick
 import Driftpane.Controls
 
 // The sidebar's small card of the active wallpaper: its level meter, name and status and a pause / resume button.
-// A click on the card outside the button is `clicked`.
+// A click on the card outside the button is `clicked`. When the wallpaper is turned off the card keeps what it
+// showed last while it goes.
 PlainButton {
     id: card
 
     required property WallpaperController controller
-    readonly property bool running: controller.isRunning
+
+    // What the card shows, following the controller while a video is on. Turning off clears the video's location
+    // first, so the texts and the meter hold the last video's while the controller's fall back to "No Wallpaper".
+    readonly property bool following: controller.isActive && controller.currentVideoURL !== ""
+    property bool running: false
+    property string videoName
+    property string status
+    Binding on running { when: card.following; value: card.controller.isRunning; restoreMode: Binding.RestoreNone }
+    Binding on videoName { when: card.following; value: card.controller.currentVideoName; restoreMode: Binding.RestoreNone }
+    Binding on status { when: card.following; value: card.controller.statusText; restoreMode: Binding.RestoreNone }
 
     implicitHeight: Math.max(texts.implicitHeight, 22) + 2 * 8
 
@@ -34,14 +44,14 @@ PlainButton {
         spacing: 1
         ThemedText {
             width: parent.width
-            text: card.controller.currentVideoName
+            text: card.videoName
             size: 11
             weight: Font.Medium
             color: Qt.rgba(1, 1, 1, Theme.primary.a * 0.85)
         }
         ThemedText {
             width: parent.width
-            text: card.controller.statusText
+            text: card.status
             size: 9
             color: Theme.secondary
         }

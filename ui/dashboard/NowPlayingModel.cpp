@@ -47,6 +47,11 @@ QString NowPlayingModel::moodName() const
     return matchingMood_.isEmpty() ? dp::moodName(std::nullopt) : matchingMood_;
 }
 
+QString NowPlayingModel::favoriteIcon() const
+{
+    return isFavorite_ ? QStringLiteral("heart.fill") : QStringLiteral("heart");
+}
+
 void NowPlayingModel::toggleFavorite()
 {
     if (controller_ && library_ && !controller_->currentVideoURL().isEmpty())

@@ -10,7 +10,6 @@
 
 namespace dp {
 
-
 // What Now Playing shows beyond the controller's own properties: whether the current video is a favourite, and
 // the mood the look matches. Each is told only when it changes.
 class NowPlayingModel : public QObject {
@@ -19,6 +18,8 @@ class NowPlayingModel : public QObject {
     Q_PROPERTY(dp::WallpaperController* controller READ controller WRITE setController NOTIFY controllerChanged)
     Q_PROPERTY(dp::VideoLibraryManager* library READ library WRITE setLibrary NOTIFY libraryChanged)
     Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY isFavoriteChanged)
+    // The favourite pill's symbol: "heart.fill" for a favourite, else "heart".
+    Q_PROPERTY(QString favoriteIcon READ favoriteIcon NOTIFY isFavoriteChanged)
     // The mood's name ("Dreamy"), or "Custom" when the look matches none.
     Q_PROPERTY(QString moodName READ moodName NOTIFY moodNameChanged)
     // The matched mood's name; empty when the look matches none, so no chip shows as chosen.
@@ -32,6 +33,7 @@ public:
     VideoLibraryManager* library() const { return library_; }
     void setLibrary(VideoLibraryManager* library);
     bool isFavorite() const { return isFavorite_; }
+    QString favoriteIcon() const;
     QString moodName() const;
     const QString& matchingMood() const { return matchingMood_; }
 

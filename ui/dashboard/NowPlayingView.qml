@@ -80,7 +80,7 @@ Item {
                     }
                     PillButton {
                         visible: page.controller.currentVideoURL !== ""
-                        icon: nowPlaying.isFavorite ? "heart.fill" : "heart"
+                        icon: nowPlaying.favoriteIcon
                         label: "Favorite"
                         style: PillButton.Secondary
                         onClicked: nowPlaying.toggleFavorite()

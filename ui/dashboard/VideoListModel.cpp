@@ -3,11 +3,12 @@
 #include "engine/WallpaperController.h"
 #include "library/VideoLibraryManager.h"
 #include "platform/foundation/DateFormats.h"
+#include "platform/foundation/QtScheduler.h"
 #include "ui/dashboard/VideoItemTexts.h"
 
-#include <QDateTime>
 #include <QSet>
 #include <QVariantMap>
+#include <cmath>
 
 namespace dp {
 
@@ -27,11 +28,21 @@ QString locationText(const QUrl& url)
 } // namespace
 
 VideoListModel::VideoListModel(QObject* parent)
-    : QAbstractListModel(parent), now_(Date::fromDateTime(QDateTime::currentDateTimeUtc()))
+    : QAbstractListModel(parent), ownScheduler_(std::make_unique<QtScheduler>(this)), scheduler_(*ownScheduler_),
+      refreshed_(scheduler_.now())
 {
 }
 
-VideoListModel::~VideoListModel() = default;
+VideoListModel::VideoListModel(Scheduler& scheduler, QObject* parent)
+    : QAbstractListModel(parent), scheduler_(scheduler), refreshed_(scheduler_.now())
+{
+}
+
+VideoListModel::~VideoListModel()
+{
+    if (nextRefresh_)
+        nextRefresh_->cancel();
+}
 
 void VideoListModel::setLibrary(VideoLibraryManager* library)
 {
@@ -67,11 +78,75 @@ void VideoListModel::setKind(Kind kind)
     reconcile();
 }
 
-void VideoListModel::setNow(Date now)
+void VideoListModel::setActive(bool active)
 {
-    now_ = now;
-    if (!rows_.isEmpty())
-        emit dataChanged(index(0), index(int(rows_.size()) - 1), {SubtitleRole});
+    if (active_ == active)
+        return;
+    active_ = active;
+    emit activeChanged();
+    if (active_)
+        refreshDates(); // the texts may have aged while the page was away
+    else
+        scheduleRefresh();
+}
+
+QString VideoListModel::subtitle(const VideoItem& item, Date now) const
+{
+    return kind_ == Kind::Recents ? recentRowSubtitle(item, isCurrent(item), now, DateFormats::shared())
+                                  : cardSubtitle(item, isCurrent(item), now, DateFormats::shared());
+}
+
+std::optional<Date> VideoListModel::shownDate(const VideoItem& item) const
+{
+    if (isCurrent(item))
+        return std::nullopt;
+    if (kind_ != Kind::Recents)
+        return item.addedDate;
+    return item.url ? item.lastPlayed : std::nullopt;
+}
+
+void VideoListModel::refreshDates()
+{
+    const Date before = refreshed_;
+    refreshed_ = scheduler_.now();
+    for (int row = 0; row < rows_.size();) {
+        if (!shownDate(rows_[row]) || subtitle(rows_[row], before) == subtitle(rows_[row], refreshed_)) {
+            ++row;
+            continue;
+        }
+        int last = row;
+        while (last + 1 < rows_.size() && shownDate(rows_[last + 1])
+               && subtitle(rows_[last + 1], before) != subtitle(rows_[last + 1], refreshed_))
+            ++last;
+        emit dataChanged(index(row), index(last), {SubtitleRole});
+        row = last + 1;
+    }
+    scheduleRefresh();
+}
+
+void VideoListModel::scheduleRefresh()
+{
+    if (nextRefresh_)
+        nextRefresh_->cancel();
+    nextRefresh_.reset();
+    if (!active_)
+        return;
+    const Date now = scheduler_.now();
+    bool showsDate = false;
+    bool countsSeconds = false;
+    for (const VideoItem& item : rows_)
+        if (const std::optional<Date> date = shownDate(item)) {
+            showsDate = true;
+            // Within a minute of now a date is said in seconds.
+            countsSeconds = countsSeconds || std::abs(now.secondsSince(*date)) < 60;
+        }
+    if (!showsDate)
+        return; // nothing on the page ages
+    QPointer<VideoListModel> self(this);
+    nextRefresh_ = scheduler_.scheduleAfter(countsSeconds ? 1 : 60, [self] {
+        if (self)
+            self->refreshDates();
+    });
 }
 
 QList<VideoItem> VideoListModel::query() const
@@ -157,6 +232,7 @@ void VideoListModel::reconcile()
     if (rows_.size() != countBefore)
         emit countChanged();
     updateAvailableUrls();
+    scheduleRefresh();
 }
 
 void VideoListModel::currentVideoChanged()
@@ -170,6 +246,7 @@ void VideoListModel::currentVideoChanged()
         if (url && (*url == before || *url == currentUrl_))
             emit dataChanged(index(int(row)), index(int(row)), {IsCurrentRole, SubtitleRole});
     }
+    scheduleRefresh();
 }
 
 void VideoListModel::updateAvailableUrls()
@@ -213,9 +290,7 @@ QVariant VideoListModel::data(const QModelIndex& index, int role) const
     case IsFavoriteRole: return item->isFavorite;
     case IsPresetRole: return item->presetFilename.has_value();
     case IsCurrentRole: return isCurrent(*item);
-    case SubtitleRole:
-        return kind_ == Kind::Recents ? recentRowSubtitle(*item, isCurrent(*item), now_, DateFormats::shared())
-                                      : cardSubtitle(*item, isCurrent(*item), now_, DateFormats::shared());
+    case SubtitleRole: return subtitle(*item, scheduler_.now());
     default: return {};
     }
 }

@@ -10,13 +10,20 @@
 #include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 namespace dp {
+
+class DelayedWork;
+class QtScheduler;
+class Scheduler;
 
 // One of the library's lists as the pages show it: the user's own files (newest added first), the recents (last
 // played first, at most 20) or the favourites (newest added first). A change of the library moves, inserts,
 // removes or updates just the rows it touches; the current video's rows follow the controller. Its relative
-// dates are said from the moment the model was made (the page that shows it is made afresh each time).
+// dates ("Added 3 minutes ago") are said from the clock's time whenever a view reads them; while `active` (the
+// page is on screen) they are kept current: the rows whose text has changed are told so, every second while a
+// text counts seconds, else every minute, and only while some row shows a date.
 class VideoListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -26,6 +33,7 @@ class VideoListModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     // The locations of the rows whose file is there, in row order.
     Q_PROPERTY(QStringList availableUrls READ availableUrls NOTIFY availableUrlsChanged)
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
 
 public:
     enum class Kind { Library, Recents, Favorites };
@@ -42,7 +50,10 @@ public:
         SubtitleRole,
     };
 
+    // On the program's own clock.
     explicit VideoListModel(QObject* parent = nullptr);
+    // On a given scheduler, which must outlive the model.
+    explicit VideoListModel(Scheduler& scheduler, QObject* parent = nullptr);
     ~VideoListModel() override;
 
     VideoLibraryManager* library() const { return library_; }
@@ -54,8 +65,8 @@ public:
     int count() const { return int(rows_.size()); }
     const QStringList& availableUrls() const { return availableUrls_; }
 
-    // The moment relative dates are said from (in the process's locale).
-    void setNow(Date now);
+    bool isActive() const { return active_; }
+    void setActive(bool active);
 
     const QList<VideoItem>& rows() const { return rows_; }
 
@@ -84,6 +95,7 @@ signals:
     void kindChanged();
     void countChanged();
     void availableUrlsChanged();
+    void activeChanged();
 
 private:
     QList<VideoItem> query() const;
@@ -94,6 +106,13 @@ private:
     bool isCurrent(const VideoItem& item) const;
     const VideoItem* itemAt(int row) const;
     const VideoItem* itemWithId(const QString& itemId) const;
+    QString subtitle(const VideoItem& item, Date now) const;
+    // The row's date as its text says it, when it says one.
+    std::optional<Date> shownDate(const VideoItem& item) const;
+    // Tells the views of the rows whose text changed since the texts were last kept current, then waits for the
+    // next change.
+    void refreshDates();
+    void scheduleRefresh();
 
     QPointer<VideoLibraryManager> library_;
     QPointer<WallpaperController> controller_;
@@ -101,7 +120,12 @@ private:
     QList<VideoItem> rows_;
     QStringList availableUrls_;
     QString currentUrl_;
-    Date now_;
+    std::unique_ptr<QtScheduler> ownScheduler_;
+    Scheduler& scheduler_;
+    bool active_ = false;
+    // When the texts the views were last told of were said.
+    Date refreshed_;
+    std::shared_ptr<DelayedWork> nextRefresh_;
     QMetaObject::Connection libraryConnection_;
     QMetaObject::Connection controllerConnection_;
 };

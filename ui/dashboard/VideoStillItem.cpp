@@ -26,8 +26,20 @@ void VideoStillItem::setUrl(const QString& url)
         return;
     url_ = url;
     emit urlChanged();
+    if (hasStill())
+        emit stillLeaving();
     setImage(QImage()); // never the still of another video
     request();
+}
+
+void VideoStillItem::hold(VideoStillItem* other)
+{
+    setImage(other ? other->image_ : QImage());
+}
+
+void VideoStillItem::release()
+{
+    setImage(QImage());
 }
 
 void VideoStillItem::setRadius(qreal radius)

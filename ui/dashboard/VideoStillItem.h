@@ -19,6 +19,9 @@ struct StillRequest;
 // (VideoStillProvider). A change of `url` clears the still at once; a change of size or radius keeps it until the
 // new one is there. A still that comes for an earlier request (the view moved on) is dropped. The picture's
 // texture belongs to the item's own scene graph node, so nothing of it stays behind when the item goes.
+//
+// A still about to be cleared for another video is announced (`stillLeaving`), so that a view can keep showing
+// it in another VideoStill (`hold`) while it fades out.
 class VideoStillItem : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(VideoStill)
@@ -39,6 +42,10 @@ public:
     void setPixelSize(QSizeF size);
     bool hasStill() const { return !image_.isNull(); }
 
+    // Shows the still `other` shows now (nothing when it has none), until released or given a video.
+    Q_INVOKABLE void hold(dp::VideoStillItem* other);
+    Q_INVOKABLE void release();
+
 signals:
     void urlChanged();
     void radiusChanged();
@@ -46,6 +53,8 @@ signals:
     void hasStillChanged();
     // A still came: `made` when it had to be made (the thumbnail maker had none ready), so a view may fade it in.
     void stillArrived(bool made);
+    // The still is about to be cleared, as the item was given another video.
+    void stillLeaving();
 
 protected:
     void componentComplete() override;

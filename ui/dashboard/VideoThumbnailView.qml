@@ -5,8 +5,8 @@ import Driftpane.Dashboard
 
 // A video's still, filling the view (cut to fit), with its corners rounded to `radius`; the "film" symbol while
 // there is none. A still the thumbnail maker had ready shows at once; one made for the view fades in over 0.2 s.
-// A change of `url` clears the old still at once; a change of size keeps it until the new one is there. Stills
-// are made at the view's pixel size, off the interface thread.
+// A change of `url` fades the old still out over 0.2 s, under the new one; a change of size keeps it until the
+// new one is there. Stills are made at the view's pixel size, off the interface thread.
 Item {
     id: view
 
@@ -32,6 +32,23 @@ Item {
         color: Theme.white(0.15)
     }
 
+    // The still of the video before, fading out.
+    VideoStill {
+        id: leaving
+        anchors.fill: parent
+        visible: opacity > 0
+        opacity: 0
+        NumberAnimation on opacity {
+            id: fadeOut
+            running: false
+            to: 0
+            duration: 200
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: Theme.easeOut
+            onFinished: leaving.release()
+        }
+    }
+
     VideoStill {
         id: still
         anchors.fill: parent
@@ -39,6 +56,11 @@ Item {
         radius: view.radius * view.pixelRatio
         pixelSize: Qt.size(Math.ceil(view.stillSize.width * view.pixelRatio),
                            Math.ceil(view.stillSize.height * view.pixelRatio))
+        onStillLeaving: {
+            leaving.hold(still)
+            leaving.opacity = still.opacity
+            fadeOut.restart()
+        }
         onStillArrived: (made) => {
             if (made) {
                 opacity = 0
@@ -46,6 +68,10 @@ Item {
             } else {
                 fadeIn.stop()
                 opacity = 1
+                // The old still is covered at once: nothing is left to fade.
+                fadeOut.stop()
+                leaving.opacity = 0
+                leaving.release()
             }
         }
         NumberAnimation on opacity {

@@ -100,6 +100,8 @@ void PlayerLayerView::setPlayer(LoopingPreviewPlayer* player)
         return; // the same preview stays attached as it is
     if (player_)
         disconnect(player_, nullptr, this, nullptr);
+    if (player)
+        dropPicture(); // a held picture is never taken for the new preview's
     player_ = player;
     if (player) {
         connect(player, &LoopingPreviewPlayer::frameChanged, this, &PlayerLayerView::takeFrame);
@@ -132,9 +134,30 @@ void PlayerLayerView::setRadius(qreal radius)
     emit radiusChanged();
 }
 
+void PlayerLayerView::setHoldsPicture(bool holds)
+{
+    if (holds == holdsPicture_)
+        return;
+    holdsPicture_ = holds;
+    if (!holds)
+        takeFrame();
+    emit holdsPictureChanged();
+}
+
+void PlayerLayerView::dropPicture()
+{
+    heldFrame_.reset();
+    if (frame_) {
+        frame_.reset();
+        update();
+    }
+}
+
 void PlayerLayerView::takeFrame()
 {
     std::shared_ptr<const media::VideoFrame> frame = player_ ? player_->currentFrame() : nullptr;
+    if (!frame && holdsPicture_ && frame_)
+        return; // the picture stays while the preview is stopped or gone
     if (!frame || frame == frame_ || !window() || !isVisible()) {
         heldFrame_.reset();
         frame_ = std::move(frame);
@@ -180,6 +203,8 @@ void PlayerLayerView::itemChange(ItemChange change, const ItemChangeData& value)
         tellOutputSize();
         update();
     }
+    if (change == ItemVisibleHasChanged && !value.boolValue && holdsPicture_ && !player_)
+        dropPicture(); // a held picture is not kept once it can't be seen
 }
 
 QSGNode* PlayerLayerView::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)

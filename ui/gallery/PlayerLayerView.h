@@ -20,13 +20,15 @@ namespace dp {
 // drawn outside), as one picture made from each frame.
 //
 // Handing the view the preview it already shows changes nothing; another preview replaces it. The view never
-// stops a preview: stopping is its owner's business.
+// stops a preview: stopping is its owner's business. A stopped or dropped preview leaves black, unless the view
+// `holdsPicture`: then its last picture stays (to fade out, say) until the view is hidden or given another preview.
 class PlayerLayerView : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(dp::LoopingPreviewPlayer* player READ player WRITE setPlayer NOTIFY playerChanged)
     Q_PROPERTY(Gravity gravity READ gravity WRITE setGravity NOTIFY gravityChanged)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(bool holdsPicture READ holdsPicture WRITE setHoldsPicture NOTIFY holdsPictureChanged)
 public:
     enum class Gravity {
         ResizeAspectFill = int(media::VideoGravity::resizeAspectFill),
@@ -44,11 +46,14 @@ public:
     void setGravity(Gravity gravity);
     qreal radius() const { return radius_; }
     void setRadius(qreal radius);
+    bool holdsPicture() const { return holdsPicture_; }
+    void setHoldsPicture(bool holds);
 
 signals:
     void playerChanged();
     void gravityChanged();
     void radiusChanged();
+    void holdsPictureChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
@@ -57,6 +62,7 @@ protected:
 
 private:
     void takeFrame();
+    void dropPicture();
     void tellOutputSize();
     QSize pixelSize() const;
     QSGNode* updateRoundedNode(QSGNode* oldNode, QSize pixels, bool showsFrame);
@@ -64,6 +70,7 @@ private:
     QPointer<LoopingPreviewPlayer> player_;
     Gravity gravity_ = Gravity::ResizeAspectFill;
     qreal radius_ = 0;
+    bool holdsPicture_ = false;
     std::shared_ptr<const media::VideoFrame> frame_;
     // A new frame waiting to be shown in a frame the window shares with another preview.
     std::shared_ptr<const media::VideoFrame> heldFrame_;

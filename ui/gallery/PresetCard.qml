@@ -74,15 +74,17 @@ Item {
                 preset: card.preset
                 radius: 12
             }
+            // The preview fades in over the poster and, once the pointer has left, out of it (holding its last
+            // picture) over 0.2 s.
             PlayerLayerView {
                 id: cardPreview
                 anchors.fill: parent
-                visible: card.showsPreview
+                visible: opacity > 0
                 radius: 12
+                holdsPicture: true
                 player: card.showsPreview ? preview.player : null
                 opacity: card.showsPreview ? 1 : 0
                 Behavior on opacity {
-                    enabled: card.showsPreview
                     NumberAnimation { duration: 200; easing.type: Easing.InQuad }
                 }
             }

@@ -80,11 +80,16 @@ void PresetPoster::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange) {
-        if (value.window)
+        if (value.window) {
             load();
-        else
+        } else {
             ++request_; // gone from the screen: its still is no longer wanted
+            waiting_ = false;
+        }
     }
+    // Shown again without its still (it could not be made before): another try.
+    if (change == ItemVisibleHasChanged && value.boolValue && !waiting_)
+        load();
     if (change == ItemDevicePixelRatioHasChanged)
         polish();
 }
@@ -99,15 +104,20 @@ void PresetPoster::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
 void PresetPoster::load()
 {
     const quint64 request = ++request_;
+    waiting_ = false;
     if (!isComponentComplete() || !window() || !gallery_ || isReady())
         return;
     const std::optional<QString> path = gallery_->videoPath(filename_);
     if (!path)
         return; // the placeholder stays
     QPointer<PresetPoster> self(this);
+    waiting_ = true;
     gallery_->thumbnails().generateThumbnail(QUrl::fromLocalFile(*path), thumbnailSize,
                                              [self, request](std::optional<QImage> still) {
-                                                 if (self && self->request_ == request && still)
+                                                 if (!self || self->request_ != request)
+                                                     return;
+                                                 self->waiting_ = false;
+                                                 if (still)
                                                      self->setStill(*still);
                                              });
 }

@@ -13,7 +13,8 @@ namespace dp {
 // cache), filling the item with its aspect ratio kept and the overflow cut off evenly, its corners rounded to
 // `radius`. Until the still is there (or when it can't be made) the item draws nothing and `ready` is false, so
 // the placeholder under it shows. It is asked for when the item comes into a window and again whenever the
-// preset changes; a still that comes after the item left its window or changed preset is dropped.
+// preset changes; a still that could not be made is asked for again when the item next comes into view. A still
+// that comes after the item left its window or changed preset is dropped.
 class PresetPoster : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -64,6 +65,7 @@ private:
     QImage picture_;
     bool pictureIsNew_ = false;
     quint64 request_ = 0; // the request whose answer is wanted; older answers are dropped
+    bool waiting_ = false; // for the answer to request_
 };
 
 } // namespace dp

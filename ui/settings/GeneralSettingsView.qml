@@ -72,12 +72,14 @@ SettingsForm {
             on: general.globalHotkeysEnabled
             onToggledTo: (value) => general.changeGlobalHotkeysEnabled(value)
         }
+        // The keys in the desktop's rounded design (its interface font when it has none).
         Repeater {
             model: Shortcuts.titles.length
             TextRow {
                 required property int index
                 title: Shortcuts.titles[index]
                 value: Shortcuts.keys[index]
+                valueFamily: InterfaceFonts.rounded
             }
         }
     }

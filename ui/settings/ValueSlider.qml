@@ -62,16 +62,20 @@ SettingsRow {
                 color: "white"
             }
         }
-        ThemedText {
+        // The value, at the frame's trailing edge, in tabular figures so that it holds still while it changes. A
+        // text wider than its frame ("180 min") reaches into the space before it rather than being cut.
+        Item {
             id: valueText
             width: 52
+            height: valueLine.implicitHeight
             anchors.verticalCenter: parent.verticalCenter
-            horizontalAlignment: Text.AlignRight
-            // A text wider than its frame ("180 min") reaches into the space before it rather than being cut.
-            elide: Text.ElideNone
-            text: row.display(row.value)
-            size: SettingsLook.body
-            color: Theme.secondary
+            TabularFiguresText {
+                id: valueLine
+                anchors.right: parent.right
+                text: row.display(row.value)
+                size: SettingsLook.body
+                color: Theme.secondary
+            }
         }
     }
 }

@@ -8,7 +8,9 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/ui/gallery/GalleryGeometry.h"
 #include "tests/ui/gallery/GalleryScene.h"
+#include "tests/ui/support/SteppedAnimations.h"
 
+#include <QMouseEvent>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -30,6 +32,20 @@ const QRect sheet = sheetRect(GalleryScene::pageSize);
 const QPoint sheetSetButton(sheet.left() + 30, sheet.top() + 467);
 const QPoint sheetTurnOffButton(sheet.left() + 30, sheet.top() + 517);
 const QPoint sheetClose = sheetCloseButton(GalleryScene::pageSize);
+
+// Where the window last saw the pointer move to.
+class PointerWatch : public QObject {
+public:
+    QPoint last;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            last = static_cast<QMouseEvent*>(event)->position().toPoint();
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // A point of the white capsule of "Set Wallpaper" on a card's veil, left of its symbol.
 QPoint veilButton(QRect media)
@@ -307,6 +323,88 @@ TEST_F(GalleryScreen, APointerRestingOnACardShowsItsVeilThenItsMovingPreviewUnti
     EXPECT_TRUE(g.scene.waitFor([&](const QImage& page) { return !isWhite(page.pixelColor(button)); }));
     EXPECT_EQ(g.fakes.fixture.fakes.scheduler.pendingWorkCount(), 0);
     EXPECT_TRUE(holdsWithTheClock(upper)) << "the poster again";
+}
+
+TEST_F(GalleryScreen, ACardsPreviewFadesOutOverItsPosterWhenThePointerLeaves)
+{
+    g.makePosters();
+    const QRect media = cardMedia(1);
+    // The picture's upper left part, clear of the veil's button and the info button.
+    const QRect picture(media.left() + 16, media.top() + 16, 60, 40);
+    const QImage poster = settled(picture);
+    test::SteppedAnimations animations;
+    const auto animate = [&](int milliseconds) {
+        for (int step = 0; step < milliseconds; step += 20)
+            animations.advance(20);
+    };
+
+    g.scene.moveMouse(media.topLeft() + QPoint(30, 60));
+    ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) {
+        animate(20);
+        return isWhite(page.pixelColor(veilButton(media)));
+    })) << "the veil";
+    animate(400);
+    const QImage veiledPoster = settled(picture);
+    g.fakes.fixture.fakes.scheduler.advance(0.25);
+    ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) {
+        animate(20);
+        return page.copy(picture) != veiledPoster;
+    })) << "the preview comes";
+    animate(400);
+    const QImage previewing = settled(picture);
+
+    PointerWatch pointer;
+    g.scene.view().installEventFilter(&pointer);
+    g.scene.moveMouse(pointerAway);
+    ASSERT_TRUE(test::waitUntil([&] { return pointer.last == pointerAway; })) << "the pointer has left";
+    EXPECT_EQ(settled(picture), previewing) << "the preview's last picture stays as it starts to fade out";
+    animate(100);
+    const QImage fading = settled(picture);
+    EXPECT_NE(fading, previewing) << "it fades";
+    EXPECT_NE(fading, poster) << "not at once";
+    animate(300);
+    EXPECT_EQ(settled(picture), poster) << "the poster again";
+}
+
+TEST_F(GalleryScreen, APosterThatCouldNotBeMadeIsTriedAgainWhenItNextComesIntoView)
+{
+    // The second card's video can't be read while its poster is made; then it is there again.
+    const QRect media = cardMedia(1);
+    const QString path = g.gallery->videoPath(g.fakes.fixture.presets.presets().at(1)).value_or(QString());
+    const QString target = QFile::symLinkTarget(path);
+    ASSERT_FALSE(target.isEmpty());
+    ASSERT_TRUE(QFile::remove(path));
+    {
+        QFile broken(path);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("not a video");
+    }
+    // Runs the posters' work until none is left, their answers included.
+    const auto finishPosters = [&] {
+        int idleRounds = 0;
+        return test::waitUntil([&] {
+            const int ran = g.mediaWork.runAll() + g.posterWork.runAll();
+            idleRounds = ran > 0 ? 0 : idleRounds + 1;
+            return idleRounds >= 10;
+        }, 30000);
+    };
+    ASSERT_TRUE(finishPosters());
+    const QImage placeholder = settled(media);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(target, path));
+    ASSERT_TRUE(finishPosters());
+    EXPECT_EQ(settled(media), placeholder) << "nothing tries again while the card stays as it is";
+
+    // The pointer rests on the card until its preview plays, then leaves: the poster comes back into view.
+    g.scene.moveMouse(media.topLeft() + QPoint(30, 60));
+    ASSERT_TRUE(g.scene.waitForColour(veilButton(media), QColor(255, 255, 255), 10));
+    const QImage veiled = settled(media);
+    g.fakes.fixture.fakes.scheduler.advance(0.25);
+    ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) { return page.copy(media) != veiled; })) << "the preview";
+    g.scene.moveMouse(pointerAway);
+    ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) { return !isWhite(page.pixelColor(veilButton(media))); }));
+    ASSERT_TRUE(finishPosters());
+    EXPECT_NE(settled(media), placeholder) << "the poster this time";
 }
 
 TEST_F(GalleryScreen, APointerCrossingACardInATenthOfASecondLeavesNothingBehind)

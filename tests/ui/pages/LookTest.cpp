@@ -2,6 +2,7 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/support/XInput.h"
 #include "tests/ui/pages/PagesFixture.h"
+#include "tests/ui/settings/SettingsGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -76,4 +77,19 @@ TEST(Look, EveryPage)
     f.scene.view().resize(860, 560);
     pause(800);
     f.keep("favorites-narrow");
+
+    f.scene.view().resize(1080, 700);
+    f.services.router().setSection(SidebarSection::settings);
+    pause(1000);
+    f.scene.moveMouse(PagesFixture::page(400, 650));
+    for (int k = 0; k < 8; ++k)
+        click(f.scene.display(), f.scene.view().mapToGlobal(PagesFixture::page(400, 400)), 5);
+    pause(500);
+    f.keep("settings-general-shortcuts");
+    for (const int tab : {1, 2}) {
+        const QPoint at = settingsLayout::tab(tab);
+        f.scene.click(PagesFixture::page(at.x(), at.y()));
+        pause(800);
+        f.keep(QStringLiteral("settings-tab-%1").arg(tab));
+    }
 }

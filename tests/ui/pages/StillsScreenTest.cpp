@@ -1,5 +1,6 @@
 // A video's still in a view whose video changes while the old still is still being made, as when a grid cell is
-// given another entry: the late still never shows there; the new one does. The thumbnail maker runs on fake media
+// given another entry: the late still never shows there; the new one does. A still fades out when the view moves
+// on to another video. The thumbnail maker runs on fake media
 // with a hand-run worker queue and clock, so the test decides when each still is done.
 #include "library/VideoThumbnails.h"
 #include "platform/media/FakeMedia.h"
@@ -7,6 +8,7 @@
 #include "tests/support/ScreenProbe.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/ui/support/QuickScene.h"
+#include "tests/ui/support/SteppedAnimations.h"
 #include "ui/dashboard/VideoStills.h"
 
 #include <QQmlEngine>
@@ -98,4 +100,34 @@ TEST_F(Stills, AStillMadeBeforeShowsAtOnceWhenTheViewComesBackToItsVideo)
     scene.root()->setProperty("video", QStringLiteral("/videos/red.mp4"));
     EXPECT_TRUE(scene.waitForColour(middle, red, 8));
     EXPECT_EQ(services.background.pendingCount(), 0);
+}
+
+TEST_F(Stills, AStillFadesOutWhenTheViewMovesOnToAnotherVideo)
+{
+    SteppedAnimations animations;
+    // Clear of the film symbol in the middle: the view's fill over the window's black where there is no still.
+    const QPoint aside(40, 40);
+    const QColor empty = scene.pixel(aside);
+    const auto showsWithTime = [&](QColor colour) {
+        return scene.waitFor([&](const QImage& shown) {
+            animations.advance(50);
+            return isCloseTo(shown.pixelColor(aside), colour, 8);
+        });
+    };
+    ASSERT_TRUE(workWaits());
+    makeStills();
+    ASSERT_TRUE(showsWithTime(red));
+
+    scene.root()->setProperty("video", QStringLiteral("/videos/green.mp4"));
+    EXPECT_TRUE(isCloseTo(scene.pixel(aside), red, 8)) << "the red still is there as it starts to fade out";
+    animations.advance(60);
+    const QColor fading = scene.pixel(aside);
+    EXPECT_FALSE(isCloseTo(fading, red, 20)) << "then fades";
+    EXPECT_FALSE(isCloseTo(fading, empty, 20)) << "not at once";
+    animations.advance(200);
+    EXPECT_TRUE(scene.waitForColour(aside, empty, 3)) << "and is gone";
+
+    ASSERT_TRUE(workWaits());
+    makeStills();
+    EXPECT_TRUE(showsWithTime(Stills::green));
 }

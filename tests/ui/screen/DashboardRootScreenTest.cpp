@@ -1,10 +1,12 @@
 // The dashboard's root view over the engine on fakes: the sidebar at its fixed width with its rows, the selected
-// row following the router, the now-playing card present only while a wallpaper is active, and its button.
+// row following the router, the now-playing card present only while a wallpaper is active (keeping what it shows
+// while it slides out), and its button.
 #include "tests/support/ScreenProbe.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/ui/support/DashboardFakes.h"
 #include "tests/ui/support/DashboardGeometry.h"
 #include "tests/ui/support/QuickScene.h"
+#include "tests/ui/support/SteppedAnimations.h"
 
 #include <gtest/gtest.h>
 
@@ -100,4 +102,23 @@ TEST_F(Dashboard, TheNowPlayingCardIsThereOnlyWhileAWallpaperIsActive)
     fakes.controller->turnOff(true, 0);
     EXPECT_TRUE(scene.waitForColour(cardFill, sidebar, 2)) << "the card goes";
     EXPECT_TRUE(scene.waitUntilStill()) << "and nothing is left animating";
+}
+
+TEST_F(Dashboard, TheLeavingNowPlayingCardShowsTheLastVideoUntilItIsGone)
+{
+    SteppedAnimations animations;
+    const QPoint cardFill = dashboard::cardFillPoint(700);
+    fakes.play(QStringLiteral("Beach.mp4"));
+    animations.advance(400);
+    ASSERT_TRUE(scene.waitForColour(cardFill, whiteOver(0.06, sidebar), 2)) << "the card is in";
+    // Its name, status and button (the meter, left of them, moves by itself).
+    const QRect contents(40, 700 - 10 - 38, 172, 38);
+    const QImage playing = scene.grab(contents);
+
+    fakes.controller->turnOff(true, 0);
+    EXPECT_EQ(scene.grab(contents), playing) << "as it starts to leave";
+    animations.advance(60);
+    EXPECT_NE(scene.grab(contents), playing) << "it is on its way";
+    animations.advance(400);
+    EXPECT_TRUE(scene.waitForColour(cardFill, sidebar, 2)) << "then it is gone";
 }
