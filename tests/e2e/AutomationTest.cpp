@@ -96,7 +96,7 @@ TEST_F(AutomationTest, aLockSignalFromAnyoneButTheScreenSaverIsIgnored)
     // ...but not another peer sending the same signal.
     FakeBusService rogue(bus.connect());
     DesktopServices::sendActiveChanged(rogue, true);
-    EXPECT_TRUE(screen.keepsMoving(2500)) << "a lock signal from another sender paused the wallpaper";
+    EXPECT_TRUE(screen.keepsMoving(3000)) << "a lock signal from another sender paused the wallpaper";
     quit(*program);
 }
 

@@ -49,7 +49,7 @@ TEST_F(DesktopIconsTest, pcmanfmsDesktopBelowTheWallpaperChangesNothing)
     DesktopIcons icons(display.name(), bus.address());
     ASSERT_TRUE(icons.start()) << "could not start pcmanfm (scripts/setup installs it)";
     ASSERT_TRUE(icons.waitForDesktop(startTimeoutMs)) << icons.diagnostics().toStdString();
-    EXPECT_TRUE(screen.keepsMoving(2000));
+    EXPECT_TRUE(screen.keepsMoving(3000));
     EXPECT_FALSE(program->errorOutput().contains(QStringLiteral("draws its own desktop")));
     quit(*program);
 }

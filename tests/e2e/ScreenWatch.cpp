@@ -1,6 +1,7 @@
 #include "tests/e2e/ScreenWatch.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -104,11 +105,17 @@ bool ScreenWatch::waitUntilStill(int timeoutMs)
 bool ScreenWatch::keepsMoving(int milliseconds)
 {
     const QDeadlineTimer deadline(milliseconds);
+    QElapsedTimer sinceChange;
+    sinceChange.start();
     QImage before = picture();
     while (!deadline.hasExpired()) {
         letEventsRun(gapMs);
         const QImage after = picture();
-        if (after.isNull() || after == before)
+        if (after.isNull())
+            return false;
+        if (after != before)
+            sinceChange.restart();
+        else if (sinceChange.elapsed() >= stillForMs)
             return false;
         before = after;
     }

@@ -20,6 +20,7 @@ class ScreenWatch {
 public:
     // Pictures taken this far apart are compared to tell a moving picture from a still one.
     static constexpr int gapMs = 500;
+    static constexpr int stillForMs = 1500;
 
     explicit ScreenWatch(const ScreenProbe& probe) : probe_(probe) {}
 
@@ -31,7 +32,8 @@ public:
     bool waitUntilMoving(int timeoutMs);
     // Until two pictures taken a gap apart are the same, and a third one taken a second later still is.
     bool waitUntilStill(int timeoutMs);
-    // Whether every picture taken during `milliseconds` differs from the one taken a gap before it.
+    // Whether the picture goes on changing during `milliseconds`: it never stands the same for `stillForMs`. A
+    // paused wallpaper stands still; a playing one on a loaded machine may skip a frame now and then.
     bool keepsMoving(int milliseconds);
 
 private:

@@ -118,7 +118,7 @@ TEST_F(SettingsTest, turningTheShortcutsOffLetsGoOfTheKeysAndOnTakesThemAgain)
                           changeTimeoutMs));
     EXPECT_TRUE(waitUntil([&] { return anotherProgramCanGrabPlayPause(bigDisplay.name()); }, changeTimeoutMs));
     press(QStringLiteral("ctrl+alt+super+p"));
-    EXPECT_TRUE(bigScreen.keepsMoving(2000)) << "the key still paused the wallpaper";
+    EXPECT_TRUE(bigScreen.keepsMoving(3000)) << "the key still paused the wallpaper";
 
     clickPage(shortcutsSwitch);
     EXPECT_TRUE(waitUntil([&] { return home.readDefaults().value("globalHotkeysEnabled") == QJsonValue(true); },
