@@ -28,6 +28,9 @@ const QRect heroPicture(0, 0, pageWidth, heroHeight);
 const QPoint leftArrow(32, 210);
 const QPoint rightArrow = heroRightArrow();
 const QPoint heroDetailsButton = heroDetails();
+// The top edge of the hero's white "Set as Wallpaper" capsule, in the row of "Details": white only once a new
+// caption has risen and faded in all the way.
+const QPoint heroButtonsTop(70, 355);
 const QRect sheet = sheetRect(GalleryScene::pageSize);
 const QPoint sheetSetButton(sheet.left() + 30, sheet.top() + 467);
 const QPoint sheetTurnOffButton(sheet.left() + 30, sheet.top() + 517);
@@ -181,6 +184,10 @@ protected:
             g.fakes.fixture.settle();
             return g.fakes.controller->currentVideoURL() == path;
         });
+    }
+    bool waitForHeroButtonsInPlace()
+    {
+        return g.scene.waitFor([&](const QImage& page) { return isWhite(page.pixelColor(heroButtonsTop)); });
     }
     bool waitForSheet(bool shown)
     {
@@ -466,6 +473,7 @@ TEST_F(GalleryScreen, TheSheetsButtonsFollowTheWallpaperAndEveryWayOfClosingItWo
     EXPECT_TRUE(waitForWideDot(1));
 
     // "Set as Desktop Wallpaper" plays the preset shown and closes.
+    ASSERT_TRUE(waitForHeroButtonsInPlace()) << "the new caption's buttons";
     g.scene.click(heroDetailsButton);
     ASSERT_TRUE(waitForSheet(true));
     g.scene.click(sheetSetButton);
