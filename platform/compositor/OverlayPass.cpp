@@ -93,7 +93,8 @@ const QImage& VignetteCache::image(const VignetteShape& shape)
     return entries_.back().image;
 }
 
-void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect, const QRect& clip) const
+void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect, const QRect& clip,
+                         const uchar* source, qsizetype sourceBytesPerLine) const
 {
     const QRect area = rect & clip;
     if (area.isEmpty())
@@ -154,8 +155,16 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
         return _mm_add_epi16(product, addVector);
     };
 #endif
+    // A source's alpha is made opaque as it is read, as drawing an RGB32 picture makes it.
+    const std::uint32_t sourceAlpha = source ? 0xff000000u : 0u;
+#if defined(__SSE2__)
+    const __m128i sourceAlphaVector = _mm_set1_epi32(static_cast<int>(sourceAlpha));
+#endif
     for (int y = area.top(); y <= area.bottom(); ++y) {
         auto* line = reinterpret_cast<std::uint32_t*>(bits + y * bytesPerLine) + area.left();
+        const auto* from = source ? reinterpret_cast<const std::uint32_t*>(source + (y - rect.top()) * sourceBytesPerLine) +
+                                        (area.left() - rect.left())
+                                  : line;
         const uchar* shade =
             vignette ? vignette->constScanLine(y - rect.top()) + (area.left() - rect.left()) : nullptr;
         int x = 0;
@@ -173,8 +182,10 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
             const __m128i lowFactors = _mm_unpacklo_epi16(f16, f16);  // f0 f0 f1 f1 f2 f2 f3 f3
             const __m128i highFactors = _mm_unpackhi_epi16(f16, f16); // f4 f4 … f7 f7
             auto* at = reinterpret_cast<__m128i*>(line + x);
-            const __m128i first = _mm_xor_si128(_mm_loadu_si128(at), alphaMask);
-            const __m128i second = _mm_xor_si128(_mm_loadu_si128(at + 1), alphaMask);
+            const auto* in = reinterpret_cast<const __m128i*>(from + x);
+            const __m128i first = _mm_xor_si128(_mm_or_si128(_mm_loadu_si128(in), sourceAlphaVector), alphaMask);
+            const __m128i second =
+                _mm_xor_si128(_mm_or_si128(_mm_loadu_si128(in + 1), sourceAlphaVector), alphaMask);
             const __m128i p0 = twoPixels(_mm_unpacklo_epi8(first, zero), _mm_unpacklo_epi32(lowFactors, lowFactors));
             const __m128i p1 = twoPixels(_mm_unpackhi_epi8(first, zero), _mm_unpackhi_epi32(lowFactors, lowFactors));
             const __m128i p2 =
@@ -187,7 +198,7 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
 #endif
         for (; x < width; ++x) {
             const std::uint32_t f = shade ? factorAt(throughAt(shade[x])) : keepFixed;
-            line[x] = scalarPixel(line[x], f);
+            line[x] = scalarPixel(from[x] | sourceAlpha, f);
         }
     }
 }

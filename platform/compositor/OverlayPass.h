@@ -45,8 +45,13 @@ struct FusedOverlay {
     double vignetteStrength = 0;      // the alpha of the vignette's strongest point (0…1)
     std::vector<QColor> flats;        // each colour with its effective alpha, back to front
 
+    bool drawsSomething() const { return vignette || !flats.empty(); }
+
     // Applies the overlays to `rect` of an RGB32 or ARGB32_Premultiplied picture (`bits` is its first byte).
-    void apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect, const QRect& clip) const;
+    // With a `source`, an opaque 32-bit picture of the rectangle's size (its first byte), the overlays are
+    // applied to it on the way into the picture: it is drawn and overlaid in one pass.
+    void apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect, const QRect& clip,
+               const uchar* source = nullptr, qsizetype sourceBytesPerLine = 0) const;
 };
 
 } // namespace dp
