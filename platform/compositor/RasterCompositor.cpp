@@ -323,6 +323,7 @@ std::size_t RasterCompositor::overlayRun(Layer& parent, std::size_t first, const
 {
     const auto& sublayers = parent.sublayers();
     const QImage* vignette = nullptr;
+    bool vignetteSteady = false;
     std::size_t count = 0;
     for (std::size_t i = first; i < sublayers.size(); ++i) {
         const Layer& layer = *sublayers[i];
@@ -353,18 +354,24 @@ std::size_t RasterCompositor::overlayRun(Layer& parent, std::size_t first, const
             if (strongest > 0 && !shape.size.isEmpty()) {
                 vignette = &vignettes_.image(shape);
                 overlay.vignetteStrength = strongest;
+                vignetteSteady = !layer.hasAnimations();
             }
         } else if (layer.kind() == LayerKind::plain) {
             QColor colour = layer.presentationBackgroundColor();
             colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
-            if (colour.alpha() > 0)
+            if (colour.alpha() > 0) {
                 overlay.flats.push_back(colour);
+                overlay.steadyFlats.push_back(!layer.hasAnimations()); // an idle dim fades: it is not folded
+            }
         } else {
             break;
         }
         ++count;
     }
     overlay.vignette = vignette;
+    // What stays as it is is folded into one precomputed layer, made once for as long as it stays.
+    if (vignette && vignetteSteady)
+        overlay.folded = &folds_.layer(overlay);
     return count;
 }
 

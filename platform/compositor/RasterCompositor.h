@@ -36,6 +36,8 @@ public:
 
     int composedFrames() const { return frames_; }
     int vignetteRenders() const { return vignettes_.renders(); }
+    // How often the steady overlays were folded into one layer.
+    int overlayFolds() const { return folds_.folds(); }
     int textRenders() const { return textRenders_; }
 
 private:
@@ -77,6 +79,7 @@ private:
     int textRenders_ = 0;
     std::size_t groupDepth_ = 0;
     VignetteCache vignettes_;
+    FoldedLayerCache folds_;
     std::map<const Layer*, TextEntry> texts_;
     std::vector<QImage> groupBuffers_;
 };

@@ -372,5 +372,48 @@ TEST_F(RasterCompositorTest, AFrameUnderTheOverlaysIsDrawnAndOverlaidInOnePassAs
     EXPECT_EQ(player->outputSize, QSize(400, 200));
 }
 
+// The vignette and the tint stay as they are for a screen: they are folded into one layer once. The dim layer's
+// idle fade is applied over that layer while it runs, so that the fade shows as computed and nothing is folded
+// again.
+TEST_F(RasterCompositorTest, SteadyOverlaysAreFoldedOnceAndAnIdleDimFadesOverThem)
+{
+    setVignette(0.45);
+    const QColor tintColour(58, 21, 0, 64);
+    tint->setBackgroundColor(tintColour);
+    const double tintAlpha = 64 / 255.0;
+    dim->setBackgroundColor(Qt::black);
+    dim->setOpacity(0);
+    const QColor unfaded = compose();
+    for (int i = 0; i < 3; ++i)
+        compose();
+    EXPECT_EQ(compositor.overlayFolds(), 1);
+
+    {
+        Transaction transaction(clock);
+        transaction.setAnimationDuration(1.4);
+        dim->setOpacity(0.6);
+    }
+    const auto expectDimmed = [&](const QColor& shown) {
+        const double d = dim->presentationOpacity();
+        EXPECT_NEAR(shown.red(), unfaded.red() * (1 - d), 1.5) << d;
+        EXPECT_NEAR(shown.green(), unfaded.green() * (1 - d), 1.5) << d;
+        EXPECT_NEAR(shown.blue(), unfaded.blue() * (1 - d), 1.5) << d;
+    };
+    for (int step = 0; step < 3; ++step) {
+        clock.advance(0.35);
+        expectDimmed(compose());
+    }
+    EXPECT_GT(dim->presentationOpacity(), 0.3);
+    EXPECT_LT(dim->presentationOpacity(), 0.6);
+    EXPECT_NEAR(unfaded.red(), 200 * (1 - tintAlpha) + 58 * tintAlpha, 1.5); // the centre: no vignette
+    EXPECT_EQ(compositor.overlayFolds(), 1);
+    // Once the fade is over the dim stays as it is: it is folded with the others, once.
+    clock.advance(0.35);
+    EXPECT_DOUBLE_EQ(dim->presentationOpacity(), 0.6);
+    expectDimmed(compose());
+    compose();
+    EXPECT_EQ(compositor.overlayFolds(), 2);
+}
+
 } // namespace
 } // namespace dp
