@@ -235,9 +235,10 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
 #endif
     for (int y = area.top(); y <= area.bottom(); ++y) {
         auto* line = reinterpret_cast<std::uint32_t*>(bits + y * bytesPerLine) + area.left();
-        const auto* from = source ? reinterpret_cast<const std::uint32_t*>(source + (y - rect.top()) * sourceBytesPerLine) +
-                                        (area.left() - rect.left())
-                                  : line;
+        const auto* from =
+            source ? reinterpret_cast<const std::uint32_t*>(source + (y - rect.top()) * sourceBytesPerLine) +
+                         (area.left() - rect.left())
+                   : line;
         const uchar* shade = vignette && !useFolded
                                  ? vignette->constScanLine(y - rect.top()) + (area.left() - rect.left())
                                  : nullptr;

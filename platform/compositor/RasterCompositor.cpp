@@ -307,7 +307,8 @@ PlayerLayer* RasterCompositor::soleOpaquePlayer(Layer& layer, const QRectF& pare
         const auto frame = player.player()->currentFrame();
         return frame->unconverted ? nullptr : &player;
     }
-    if (layer.kind() != LayerKind::plain || layer.frame() != (layer.superlayer() ? layer.superlayer()->bounds() : layer.frame()))
+    const Layer* parent = layer.superlayer();
+    if (layer.kind() != LayerKind::plain || (parent && layer.frame() != parent->bounds()))
         return nullptr;
     const auto& sublayers = layer.sublayers();
     const std::optional<std::size_t> covering = topmostCoveringSublayer(layer, rect);
