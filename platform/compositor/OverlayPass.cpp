@@ -157,12 +157,14 @@ FoldedLayer FusedOverlay::fold() const
     layer.keep = fixed.keepSteady;
     const int width = layer.size.width();
     layer.through.resize(std::size_t(width) * std::size_t(layer.size.height()));
-    std::uint16_t table[256];
-    for (std::uint32_t shape = 0; shape < 256; ++shape)
-        table[shape] = static_cast<std::uint16_t>(FixedOverlay::factor(fixed.shareAt(shape), fixed.keepSteady));
+    std::uint8_t table[256];
+    for (std::uint32_t shape = 0; shape < 256; ++shape) {
+        const std::uint32_t factor = FixedOverlay::factor(fixed.shareAt(shape), fixed.keepSteady);
+        table[shape] = static_cast<std::uint8_t>(factor < 128 ? factor : factor - 1); // see FoldedLayer
+    }
     for (int y = 0; y < layer.size.height(); ++y) {
         const uchar* shade = vignette->constScanLine(y);
-        std::uint16_t* row = layer.through.data() + std::size_t(y) * std::size_t(width);
+        std::uint8_t* row = layer.through.data() + std::size_t(y) * std::size_t(width);
         for (int x = 0; x < width; ++x)
             row[x] = table[shade[x]];
     }
@@ -174,6 +176,7 @@ const FoldedLayer& FoldedLayerCache::layer(const FusedOverlay& overlay)
     const FixedOverlay fixed(overlay);
     if (!overlay.vignette || layer_.vignette != overlay.vignette->cacheKey() || layer_.strength != fixed.strength ||
         layer_.keep != fixed.keepSteady || layer_.size != overlay.vignette->size()) {
+        layer_ = FoldedLayer(); // the old layer's memory goes before the new one's is taken
         layer_ = overlay.fold();
         ++folds_;
     }
@@ -242,7 +245,7 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
         const uchar* shade = vignette && !useFolded
                                  ? vignette->constScanLine(y - rect.top()) + (area.left() - rect.left())
                                  : nullptr;
-        const std::uint16_t* through =
+        const std::uint8_t* through =
             useFolded ? folded->through.data() + std::size_t(y - rect.top()) * std::size_t(rect.width()) +
                             (area.left() - rect.left())
                       : nullptr;
@@ -251,7 +254,9 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
         for (; x + 8 <= width; x += 8) {
             __m128i f16 = keepVector;
             if (through) {
-                f16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(through + x));
+                std::memcpy(&f16, through + x, 8);
+                f16 = _mm_unpacklo_epi8(f16, zero);
+                f16 = _mm_add_epi16(f16, _mm_srli_epi16(f16, 7));
                 if (!keepsAll)
                     f16 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(f16, keepVector), rounding), 8);
             } else if (shade) {
@@ -280,7 +285,9 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
         }
 #endif
         for (; x < width; ++x) {
-            const std::uint32_t f = through ? factorAt(through[x]) : shade ? factorAt(throughAt(shade[x])) : keepFixed;
+            const std::uint32_t f = through  ? factorAt(through[x] + (through[x] >> 7u))
+                                    : shade  ? factorAt(throughAt(shade[x]))
+                                             : keepFixed;
             line[x] = scalarPixel(from[x] | sourceAlpha, f);
         }
     }

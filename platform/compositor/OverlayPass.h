@@ -65,10 +65,11 @@ struct FusedOverlay {
 };
 
 // The overlays that stay as they are for a screen (the vignette at its strength, a tint) folded into one
-// precomputed layer: what it lets through at each pixel, 0…256 of 256, row after row.
+// precomputed layer: what it lets through at each pixel, row after row, one byte a pixel: a byte t stands for
+// t + (t >> 7) of 256 (0…256, exact but for 128).
 struct FoldedLayer {
     QSize size;
-    std::vector<std::uint16_t> through;
+    std::vector<std::uint8_t> through;
     // What it was folded from.
     qint64 vignette = 0; // the picture's cache key
     int strength = -1;
