@@ -203,7 +203,6 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
     const bool keepsAll = keepFixed >= 256;
     const auto throughAt = [&fixed](std::uint32_t shape) { return fixed.shareAt(shape); };
     const auto factorAt = [keepFixed](std::uint32_t share) { return FixedOverlay::factor(share, keepFixed); };
-    const auto strength = fixed.strength;
 
     const int width = area.width();
     const auto scalarPixel = [&](std::uint32_t pixel, std::uint32_t f) {
@@ -222,7 +221,7 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
     const __m128i rounding = _mm_set1_epi16(128);
     const __m128i zero = _mm_setzero_si128();
     const __m128i keepVector = _mm_set1_epi16(static_cast<short>(keepFixed));
-    const __m128i strengthVector = _mm_set1_epi16(static_cast<short>(strength));
+    const __m128i strengthVector = _mm_set1_epi16(static_cast<short>(fixed.strength));
     const __m128i full = _mm_set1_epi16(255);
     // Two pixels (8 channels as 16-bit lanes) times their factors, plus the added colour.
     const auto twoPixels = [&](__m128i pixels, __m128i f) {
