@@ -34,6 +34,58 @@ double gradientAlpha(const VignetteShape& shape, double t)
     return alphas[count - 1];
 }
 
+std::uint16_t fixedByte(double value)
+{
+    return static_cast<std::uint16_t>(std::clamp(std::lround(value * 255.0), 0L, 255L));
+}
+
+// The overlays in fixed point: factors of 256, bytes of the added colour.
+struct FixedOverlay {
+    std::uint16_t addRed = 0;
+    std::uint16_t addGreen = 0;
+    std::uint16_t addBlue = 0;
+    std::uint16_t keep = 256;       // of every flat
+    std::uint16_t keepSteady = 256; // of the steady flats
+    std::uint16_t keepMoving = 256; // of the others
+    std::uint16_t strength = 0;     // of the vignette
+
+    explicit FixedOverlay(const FusedOverlay& overlay)
+    {
+        double all = 1.0, steady = 1.0, moving = 1.0;
+        double add[3] = {0, 0, 0};
+        for (std::size_t i = 0; i < overlay.flats.size(); ++i) {
+            const QColor& colour = overlay.flats[i];
+            const double alpha = std::clamp(static_cast<double>(colour.alphaF()), 0.0, 1.0);
+            add[0] = add[0] * (1 - alpha) + colour.redF() * alpha;
+            add[1] = add[1] * (1 - alpha) + colour.greenF() * alpha;
+            add[2] = add[2] * (1 - alpha) + colour.blueF() * alpha;
+            all *= 1 - alpha;
+            (overlay.steady(i) ? steady : moving) *= 1 - alpha;
+        }
+        addRed = fixedByte(add[0]);
+        addGreen = fixedByte(add[1]);
+        addBlue = fixedByte(add[2]);
+        const auto fixed = [](double k) { return static_cast<std::uint16_t>(std::lround(k * 256.0)); };
+        keep = fixed(all);
+        keepSteady = fixed(steady);
+        keepMoving = fixed(moving);
+        strength = fixed(std::clamp(overlay.vignetteStrength, 0.0, 1.0));
+    }
+
+    // The vignette lets through v = 255 − (shape × strength) of 255 at a pixel; v + (v >> 7) brings that to
+    // 0…256 exactly at both ends.
+    std::uint32_t shareAt(std::uint32_t shape) const
+    {
+        const std::uint32_t v = 255 - ((shape * strength + 128) >> 8);
+        return v + (v >> 7);
+    }
+    // (A keep of 1 is 256, which would overflow the 16-bit products of the pass: the factor is then the share.)
+    static std::uint32_t factor(std::uint32_t share, std::uint16_t keepOf256)
+    {
+        return keepOf256 >= 256 ? share : (share * keepOf256 + 128) >> 8;
+    }
+};
+
 } // namespace
 
 QImage renderVignette(const VignetteShape& shape)
@@ -93,7 +145,46 @@ const QImage& VignetteCache::image(const VignetteShape& shape)
     return entries_.back().image;
 }
 
-void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect, const QRect& clip) const
+FoldedLayer FusedOverlay::fold() const
+{
+    FoldedLayer layer;
+    if (!vignette || vignette->isNull())
+        return layer;
+    const FixedOverlay fixed(*this);
+    layer.size = vignette->size();
+    layer.vignette = vignette->cacheKey();
+    layer.strength = fixed.strength;
+    layer.keep = fixed.keepSteady;
+    const int width = layer.size.width();
+    layer.through.resize(std::size_t(width) * std::size_t(layer.size.height()));
+    std::uint8_t table[256];
+    for (std::uint32_t shape = 0; shape < 256; ++shape) {
+        const std::uint32_t factor = FixedOverlay::factor(fixed.shareAt(shape), fixed.keepSteady);
+        table[shape] = static_cast<std::uint8_t>(factor < 128 ? factor : factor - 1); // see FoldedLayer
+    }
+    for (int y = 0; y < layer.size.height(); ++y) {
+        const uchar* shade = vignette->constScanLine(y);
+        std::uint8_t* row = layer.through.data() + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x)
+            row[x] = table[shade[x]];
+    }
+    return layer;
+}
+
+const FoldedLayer& FoldedLayerCache::layer(const FusedOverlay& overlay)
+{
+    const FixedOverlay fixed(overlay);
+    if (!overlay.vignette || layer_.vignette != overlay.vignette->cacheKey() || layer_.strength != fixed.strength ||
+        layer_.keep != fixed.keepSteady || layer_.size != overlay.vignette->size()) {
+        layer_ = FoldedLayer(); // the old layer's memory goes before the new one's is taken
+        layer_ = overlay.fold();
+        ++folds_;
+    }
+    return layer_;
+}
+
+void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect, const QRect& clip,
+                         const uchar* source, qsizetype sourceBytesPerLine) const
 {
     const QRect area = rect & clip;
     if (area.isEmpty())
@@ -101,32 +192,17 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
     // out = in × m + add, where m is the product of what every overlay lets through (times the vignette's share
     // at the pixel) and add the colour they leave. m is kept as F = m × 256; the alpha byte is inverted around
     // the multiply, so that it becomes 255 − (255 − alpha) × m: what the overlays leave is opaque.
-    double keep = 1.0;
-    double add[3] = {0, 0, 0};
-    for (const QColor& colour : flats) {
-        const double alpha = std::clamp(static_cast<double>(colour.alphaF()), 0.0, 1.0);
-        add[0] = add[0] * (1 - alpha) + colour.redF() * alpha;
-        add[1] = add[1] * (1 - alpha) + colour.greenF() * alpha;
-        add[2] = add[2] * (1 - alpha) + colour.blueF() * alpha;
-        keep *= 1 - alpha;
-    }
-    const auto byte = [](double value) {
-        return static_cast<std::uint16_t>(std::clamp(std::lround(value * 255.0), 0L, 255L));
-    };
-    const std::uint16_t addRed = byte(add[0]);
-    const std::uint16_t addGreen = byte(add[1]);
-    const std::uint16_t addBlue = byte(add[2]);
-    const auto keepFixed = static_cast<std::uint16_t>(std::lround(keep * 256.0));
-    // The vignette lets through v = 255 − (shape × strength) of 255 at a pixel; v + (v >> 7) brings that to
-    // 0…256 exactly at both ends.
-    const auto strength = static_cast<std::uint16_t>(std::lround(std::clamp(vignetteStrength, 0.0, 1.0) * 256.0));
-    const auto throughAt = [strength](std::uint32_t shape) { return 255 - ((shape * strength + 128) >> 8); };
-    // (keep 1 is 256, which would overflow the 16-bit products below: its factor is the vignette's own.)
+    const FixedOverlay fixed(*this);
+    const std::uint16_t addRed = fixed.addRed;
+    const std::uint16_t addGreen = fixed.addGreen;
+    const std::uint16_t addBlue = fixed.addBlue;
+    // With a folded layer its values are the vignette's share times the steady flats' keep: only the moving
+    // flats' keep is left to apply.
+    const bool useFolded = folded && vignette && folded->size == rect.size();
+    const std::uint16_t keepFixed = useFolded ? fixed.keepMoving : fixed.keep;
     const bool keepsAll = keepFixed >= 256;
-    const auto factorAt = [keepFixed, keepsAll](std::uint32_t v) {
-        const std::uint32_t share = v + (v >> 7);
-        return keepsAll ? share : (share * keepFixed + 128) >> 8;
-    };
+    const auto throughAt = [&fixed](std::uint32_t shape) { return fixed.shareAt(shape); };
+    const auto factorAt = [keepFixed](std::uint32_t share) { return FixedOverlay::factor(share, keepFixed); };
 
     const int width = area.width();
     const auto scalarPixel = [&](std::uint32_t pixel, std::uint32_t f) {
@@ -145,7 +221,7 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
     const __m128i rounding = _mm_set1_epi16(128);
     const __m128i zero = _mm_setzero_si128();
     const __m128i keepVector = _mm_set1_epi16(static_cast<short>(keepFixed));
-    const __m128i strengthVector = _mm_set1_epi16(static_cast<short>(strength));
+    const __m128i strengthVector = _mm_set1_epi16(static_cast<short>(fixed.strength));
     const __m128i full = _mm_set1_epi16(255);
     // Two pixels (8 channels as 16-bit lanes) times their factors, plus the added colour.
     const auto twoPixels = [&](__m128i pixels, __m128i f) {
@@ -154,15 +230,35 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
         return _mm_add_epi16(product, addVector);
     };
 #endif
+    // A source's alpha is made opaque as it is read, as drawing an RGB32 picture makes it.
+    const std::uint32_t sourceAlpha = source ? 0xff000000u : 0u;
+#if defined(__SSE2__)
+    const __m128i sourceAlphaVector = _mm_set1_epi32(static_cast<int>(sourceAlpha));
+#endif
     for (int y = area.top(); y <= area.bottom(); ++y) {
         auto* line = reinterpret_cast<std::uint32_t*>(bits + y * bytesPerLine) + area.left();
-        const uchar* shade =
-            vignette ? vignette->constScanLine(y - rect.top()) + (area.left() - rect.left()) : nullptr;
+        const auto* from =
+            source ? reinterpret_cast<const std::uint32_t*>(source + (y - rect.top()) * sourceBytesPerLine) +
+                         (area.left() - rect.left())
+                   : line;
+        const uchar* shade = vignette && !useFolded
+                                 ? vignette->constScanLine(y - rect.top()) + (area.left() - rect.left())
+                                 : nullptr;
+        const std::uint8_t* through =
+            useFolded ? folded->through.data() + std::size_t(y - rect.top()) * std::size_t(rect.width()) +
+                            (area.left() - rect.left())
+                      : nullptr;
         int x = 0;
 #if defined(__SSE2__)
         for (; x + 8 <= width; x += 8) {
             __m128i f16 = keepVector;
-            if (shade) {
+            if (through) {
+                std::memcpy(&f16, through + x, 8);
+                f16 = _mm_unpacklo_epi8(f16, zero);
+                f16 = _mm_add_epi16(f16, _mm_srli_epi16(f16, 7));
+                if (!keepsAll)
+                    f16 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(f16, keepVector), rounding), 8);
+            } else if (shade) {
                 __m128i v;
                 std::memcpy(&v, shade + x, 8);
                 v = _mm_unpacklo_epi8(v, zero);
@@ -173,8 +269,10 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
             const __m128i lowFactors = _mm_unpacklo_epi16(f16, f16);  // f0 f0 f1 f1 f2 f2 f3 f3
             const __m128i highFactors = _mm_unpackhi_epi16(f16, f16); // f4 f4 … f7 f7
             auto* at = reinterpret_cast<__m128i*>(line + x);
-            const __m128i first = _mm_xor_si128(_mm_loadu_si128(at), alphaMask);
-            const __m128i second = _mm_xor_si128(_mm_loadu_si128(at + 1), alphaMask);
+            const auto* in = reinterpret_cast<const __m128i*>(from + x);
+            const __m128i first = _mm_xor_si128(_mm_or_si128(_mm_loadu_si128(in), sourceAlphaVector), alphaMask);
+            const __m128i second =
+                _mm_xor_si128(_mm_or_si128(_mm_loadu_si128(in + 1), sourceAlphaVector), alphaMask);
             const __m128i p0 = twoPixels(_mm_unpacklo_epi8(first, zero), _mm_unpacklo_epi32(lowFactors, lowFactors));
             const __m128i p1 = twoPixels(_mm_unpackhi_epi8(first, zero), _mm_unpackhi_epi32(lowFactors, lowFactors));
             const __m128i p2 =
@@ -186,8 +284,10 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
         }
 #endif
         for (; x < width; ++x) {
-            const std::uint32_t f = shade ? factorAt(throughAt(shade[x])) : keepFixed;
-            line[x] = scalarPixel(line[x], f);
+            const std::uint32_t f = through  ? factorAt(through[x] + (through[x] >> 7u))
+                                    : shade  ? factorAt(throughAt(shade[x]))
+                                             : keepFixed;
+            line[x] = scalarPixel(from[x] | sourceAlpha, f);
         }
     }
 }

@@ -21,6 +21,7 @@ void PlayerLayer::setPlayer(std::shared_ptr<media::QueuePlayer> player)
     if (player_) {
         player_->setFrameHandler({});
         player_->setReadyForDisplayHandler({});
+        player_->setConvertsWhereDrawn(false);
     }
     player_ = std::move(player);
     if (player_) {
@@ -34,6 +35,8 @@ void PlayerLayer::setPlayer(std::shared_ptr<media::QueuePlayer> player)
             if (auto layer = weak.lock())
                 readinessChanged();
         });
+        // The compositor converts a frame straight into the picture it draws (RasterCompositor::drawPlayer).
+        player_->setConvertsWhereDrawn(true);
         updateOutput();
     }
     markChanged();

@@ -11,7 +11,8 @@
 namespace dp {
 
 // Shows a player's current frame. It tells the player the pixel size it covers (frame × contents scale) and how
-// the video fills it, has itself drawn again whenever the player has a new frame, and reports readiness.
+// the video fills it, leaves the conversion of its frames to the drawing, has itself drawn again whenever the
+// player has a new frame, and reports readiness.
 class PlayerLayer final : public Layer {
 public:
     static std::shared_ptr<PlayerLayer> make(AnimationClock& clock);

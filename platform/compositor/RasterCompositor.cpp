@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace dp {
 
@@ -207,9 +208,10 @@ bool RasterCompositor::coversOpaquely(const Layer& layer, const QRectF& rect) co
     if (layer.kind() == LayerKind::player) {
         const auto& player = static_cast<const PlayerLayer&>(layer).player();
         const auto frame = player ? player->currentFrame() : nullptr;
-        return frame && !frame->image.hasAlphaChannel() && frame->placement.topLeft() == QPoint(0, 0) &&
-               frame->placement.size() == frame->image.size() &&
-               std::abs(frame->image.width() - rect.width()) < 1 && std::abs(frame->image.height() - rect.height()) < 1;
+        const QSize size = frame ? frame->size() : QSize();
+        return frame && (frame->unconverted || !frame->image.hasAlphaChannel()) &&
+               frame->placement.topLeft() == QPoint(0, 0) && frame->placement.size() == size &&
+               std::abs(size.width() - rect.width()) < 1 && std::abs(size.height() - rect.height()) < 1;
     }
     return topmostCoveringSublayer(layer, rect).has_value();
 }
@@ -247,6 +249,10 @@ void RasterCompositor::drawContentAndSublayers(Layer& layer, Canvas& canvas, con
             i += fused;
             continue;
         }
+        if (const std::size_t fused = drawFrameUnderOverlays(*children[i], layer, first + i + 1, canvas, rect)) {
+            i += 1 + fused;
+            continue;
+        }
         drawLayer(*children[i], canvas, rect);
         ++i;
     }
@@ -256,9 +262,69 @@ void RasterCompositor::drawContentAndSublayers(Layer& layer, Canvas& canvas, con
 
 std::size_t RasterCompositor::drawOverlayRun(Layer& parent, std::size_t first, Canvas& canvas, const QRectF& rect)
 {
-    const auto& sublayers = parent.sublayers();
     FusedOverlay overlay;
+    const std::size_t count = overlayRun(parent, first, rect, overlay);
+    if (count > 0 && overlay.drawsSomething())
+        overlay.apply(canvas.bits, canvas.image.bytesPerLine(), pixelRect(rect), canvas.clip);
+    return count;
+}
+
+// A layer whose picture is a player's converted frame alone, covering it, followed by overlays: the frame is
+// drawn and overlaid in one pass, instead of being copied into the picture and then overlaid there.
+std::size_t RasterCompositor::drawFrameUnderOverlays(Layer& layer, Layer& parent, std::size_t overlaysFirst,
+                                                     Canvas& canvas, const QRectF& parentRect)
+{
+    if (overlaysFirst >= parent.sublayers().size())
+        return 0;
+    PlayerLayer* player = soleOpaquePlayer(layer, parentRect);
+    if (!player)
+        return 0;
+    const QRect area = pixelRect(deviceRect(*player, parentRect, scale_));
+    const auto frame = player->player()->currentFrame();
+    if (area != pixelRect(parentRect) || frame->image.format() != QImage::Format_RGB32 ||
+        frame->image.size() != area.size())
+        return 0;
+    FusedOverlay overlay;
+    const std::size_t count = overlayRun(parent, overlaysFirst, parentRect, overlay);
+    if (count == 0 || !overlay.drawsSomething())
+        return 0;
+    player->setPixelSize(area.size());
+    overlay.apply(canvas.bits, canvas.image.bytesPerLine(), area, canvas.clip, frame->image.constBits(),
+                  frame->image.bytesPerLine());
+    return count;
+}
+
+// The player layer whose converted frame is all that `layer` shows, covering it opaquely.
+PlayerLayer* RasterCompositor::soleOpaquePlayer(Layer& layer, const QRectF& parentRect) const
+{
+    if (layer.isHidden() || layer.presentationOpacity() < opaqueEnough)
+        return nullptr;
+    const QRectF rect = deviceRect(layer, parentRect, scale_);
+    if (layer.kind() == LayerKind::player) {
+        auto& player = static_cast<PlayerLayer&>(layer);
+        if (!layer.sublayers().empty() || !coversOpaquely(layer, rect))
+            return nullptr;
+        const auto frame = player.player()->currentFrame();
+        return frame->unconverted ? nullptr : &player;
+    }
+    const Layer* parent = layer.superlayer();
+    if (layer.kind() != LayerKind::plain || (parent && layer.frame() != parent->bounds()))
+        return nullptr;
+    const auto& sublayers = layer.sublayers();
+    const std::optional<std::size_t> covering = topmostCoveringSublayer(layer, rect);
+    if (!covering)
+        return nullptr;
+    for (std::size_t i = *covering + 1; i < sublayers.size(); ++i)
+        if (!drawsNothing(*sublayers[i]))
+            return nullptr;
+    return soleOpaquePlayer(*sublayers[*covering], rect);
+}
+
+std::size_t RasterCompositor::overlayRun(Layer& parent, std::size_t first, const QRectF& rect, FusedOverlay& overlay)
+{
+    const auto& sublayers = parent.sublayers();
     const QImage* vignette = nullptr;
+    bool vignetteSteady = false;
     std::size_t count = 0;
     for (std::size_t i = first; i < sublayers.size(); ++i) {
         const Layer& layer = *sublayers[i];
@@ -289,23 +355,24 @@ std::size_t RasterCompositor::drawOverlayRun(Layer& parent, std::size_t first, C
             if (strongest > 0 && !shape.size.isEmpty()) {
                 vignette = &vignettes_.image(shape);
                 overlay.vignetteStrength = strongest;
+                vignetteSteady = !layer.hasAnimations();
             }
         } else if (layer.kind() == LayerKind::plain) {
             QColor colour = layer.presentationBackgroundColor();
             colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
-            if (colour.alpha() > 0)
+            if (colour.alpha() > 0) {
                 overlay.flats.push_back(colour);
+                overlay.steadyFlats.push_back(!layer.hasAnimations()); // an idle dim fades: it is not folded
+            }
         } else {
             break;
         }
         ++count;
     }
-    if (count == 0)
-        return 0;
-    if (!vignette && overlay.flats.empty())
-        return count;
     overlay.vignette = vignette;
-    overlay.apply(canvas.bits, canvas.image.bytesPerLine(), pixelRect(rect), canvas.clip);
+    // What stays as it is is folded into one precomputed layer, made once for as long as it stays.
+    if (vignette && vignetteSteady)
+        overlay.folded = &folds_.layer(overlay);
     return count;
 }
 
@@ -382,13 +449,23 @@ void RasterCompositor::drawPlayer(Layer& layer, Canvas& canvas, const QRectF& re
     playerLayer.setPixelSize(area.size());
     const auto& player = playerLayer.player();
     const auto frame = player ? player->currentFrame() : nullptr;
-    if (!frame || frame->image.isNull())
+    if (!frame)
+        return;
+    const QSize size = frame->size();
+    if (size.isEmpty())
+        return;
+    const QRect placement = frame->placement.isValid() ? frame->placement : QRect(QPoint(0, 0), size);
+    const bool fits = placement.size() == size && size.width() <= area.width() && size.height() <= area.height();
+    // A frame left unconverted is converted and scaled straight into the picture, when nothing is blended.
+    if (fits && opacity >= opaqueEnough && frame->unconverted &&
+        convertInPlace(*frame->unconverted, canvas, placement.translated(area.topLeft())))
+        return;
+    const QImage image = frame->picture();
+    if (image.isNull())
         return;
     canvas.painter.setOpacity(opacity);
-    const QRect placement = frame->placement.isValid() ? frame->placement : QRect(QPoint(0, 0), frame->image.size());
-    if (placement.size() == frame->image.size() && frame->image.size().width() <= area.width() &&
-        frame->image.size().height() <= area.height()) {
-        canvas.painter.drawImage(area.topLeft() + placement.topLeft(), frame->image);
+    if (fits) {
+        canvas.painter.drawImage(area.topLeft() + placement.topLeft(), image);
     } else {
         // A frame made for another size (the layer was just resized): stretch it over its place until the next.
         const QSize asked = playerLayer.pixelSize();
@@ -396,9 +473,23 @@ void RasterCompositor::drawPlayer(Layer& layer, Canvas& canvas, const QRectF& re
         const double sy = asked.height() > 0 ? double(area.height()) / asked.height() : 1.0;
         const QRectF target(area.left() + placement.left() * sx, area.top() + placement.top() * sy,
                             placement.width() * sx, placement.height() * sy);
-        canvas.painter.drawImage(target, frame->image);
+        canvas.painter.drawImage(target, image);
     }
     canvas.painter.setOpacity(1.0);
+}
+
+bool RasterCompositor::convertInPlace(const media::UnconvertedPicture& picture, Canvas& canvas, const QRect& target)
+{
+    const QImage::Format format = canvas.image.format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
+        !canvas.clip.contains(target) || !canvas.image.rect().contains(target))
+        return false;
+    const qsizetype bytesPerLine = canvas.image.bytesPerLine();
+    uchar* first = canvas.bits + target.top() * bytesPerLine + qsizetype(target.left()) * 4;
+    // The converters store whole vectors: they are given aligned rows.
+    if (reinterpret_cast<std::uintptr_t>(first) % 16 != 0 || bytesPerLine % 16 != 0)
+        return false;
+    return picture.convertInto(first, bytesPerLine);
 }
 
 } // namespace dp

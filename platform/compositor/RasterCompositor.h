@@ -12,9 +12,14 @@
 
 class QPainter;
 
+namespace dp::media {
+class UnconvertedPicture;
+}
+
 namespace dp {
 
 class Layer;
+class PlayerLayer;
 
 // Draws a layer tree, as it is on screen now (presentation values), into a picture of device pixels.
 // Overlays that cover their superlayer (a black vignette, flat tints and dims) are fused into one pass; what an
@@ -31,6 +36,8 @@ public:
 
     int composedFrames() const { return frames_; }
     int vignetteRenders() const { return vignettes_.renders(); }
+    // How often the steady overlays were folded into one layer.
+    int overlayFolds() const { return folds_.folds(); }
     int textRenders() const { return textRenders_; }
 
 private:
@@ -42,8 +49,17 @@ private:
     void drawContent(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity);
     void drawText(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity);
     void drawPlayer(Layer& layer, Canvas& canvas, const QRectF& rect, double opacity);
+    // Converts an unconverted frame straight into `target` of the picture; false when it can't go there.
+    static bool convertInPlace(const media::UnconvertedPicture& picture, Canvas& canvas, const QRect& target);
     // Fuses the overlays starting at `first`; gives how many it drew (0 when the layer there is no overlay).
     std::size_t drawOverlayRun(Layer& parent, std::size_t first, Canvas& canvas, const QRectF& rect);
+    // The overlays starting at `first` fused into `overlay`; gives how many there are.
+    std::size_t overlayRun(Layer& parent, std::size_t first, const QRectF& rect, FusedOverlay& overlay);
+    // Draws `layer` and the overlays after it in one pass when `layer` shows a converted frame alone; gives how
+    // many overlays it drew (0 when it drew nothing).
+    std::size_t drawFrameUnderOverlays(Layer& layer, Layer& parent, std::size_t overlaysFirst, Canvas& canvas,
+                                       const QRectF& parentRect);
+    PlayerLayer* soleOpaquePlayer(Layer& layer, const QRectF& parentRect) const;
     bool coversOpaquely(const Layer& layer, const QRectF& rect) const;
     std::optional<std::size_t> topmostCoveringSublayer(const Layer& layer, const QRectF& rect) const;
     QImage& groupBuffer(std::size_t depth, QSize size);
@@ -63,6 +79,7 @@ private:
     int textRenders_ = 0;
     std::size_t groupDepth_ = 0;
     VignetteCache vignettes_;
+    FoldedLayerCache folds_;
     std::map<const Layer*, TextEntry> texts_;
     std::vector<QImage> groupBuffers_;
 };

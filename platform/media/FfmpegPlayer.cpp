@@ -199,6 +199,17 @@ void FfmpegPlayer::setVideoOutput(QSize pixelSize, VideoGravity gravity)
     control_->changed.notify_all();
 }
 
+void FfmpegPlayer::setConvertsWhereDrawn(bool leaveToDrawing)
+{
+    {
+        std::lock_guard lock(control_->mutex);
+        if (control_->convertsWhereDrawn == leaveToDrawing)
+            return;
+        control_->convertsWhereDrawn = leaveToDrawing;
+    }
+    control_->changed.notify_all();
+}
+
 void FfmpegPlayer::setReady(bool ready)
 {
     if (ready == ready_)

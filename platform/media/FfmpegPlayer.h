@@ -39,6 +39,7 @@ public:
     bool isMuted() const override { return muted_; }
 
     void setVideoOutput(QSize pixelSize, VideoGravity gravity) override;
+    void setConvertsWhereDrawn(bool leaveToDrawing) override;
     std::shared_ptr<const VideoFrame> currentFrame() const override { return frame_; }
     bool isReadyForDisplay() const override { return ready_; }
 

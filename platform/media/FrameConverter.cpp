@@ -1,5 +1,7 @@
 #include "platform/media/FrameConverter.h"
 
+#include <limits>
+
 extern "C" {
 #include <libavutil/pixdesc.h>
 }
@@ -47,17 +49,30 @@ FramePlan FrameConverter::plan(const AVFrame& frame, const QTransform& orientati
 
 QImage FrameConverter::convert(const AVFrame& frame, const FramePlan& plan)
 {
-    if (frame.width <= 0 || frame.height <= 0 || plan.scaledSize.isEmpty() || plan.sourceCrop.isEmpty())
+    if (plan.scaledSize.isEmpty())
         return {};
+    QImage image = buffers_->image(plan.scaledSize, QImage::Format_RGB32);
+    if (image.isNull() || !convertInto(frame, plan, image.bits(), image.bytesPerLine()))
+        return {};
+    if (!plan.turn.isIdentity())
+        image = image.transformed(plan.turn);
+    return image;
+}
+
+bool FrameConverter::convertInto(const AVFrame& frame, const FramePlan& plan, uchar* bits, qsizetype bytesPerLine)
+{
+    if (frame.width <= 0 || frame.height <= 0 || plan.scaledSize.isEmpty() || plan.sourceCrop.isEmpty() || !bits
+        || bytesPerLine < qsizetype(plan.scaledSize.width()) * 4 || bytesPerLine > std::numeric_limits<int>::max())
+        return false;
     FramePtr cropped = referenceTo(frame);
     if (!cropped)
-        return {};
+        return false;
     cropped->crop_left = static_cast<std::size_t>(plan.sourceCrop.left());
     cropped->crop_top = static_cast<std::size_t>(plan.sourceCrop.top());
     cropped->crop_right = static_cast<std::size_t>(frame.width - plan.sourceCrop.right() - 1);
     cropped->crop_bottom = static_cast<std::size_t>(frame.height - plan.sourceCrop.bottom() - 1);
     if (av_frame_apply_cropping(cropped.get(), AV_FRAME_CROP_UNALIGNED) < 0)
-        return {};
+        return false;
 
     bool fullRange = frame.color_range == AVCOL_RANGE_JPEG;
     AVPixelFormat source = plainFormat(static_cast<AVPixelFormat>(frame.format), fullRange);
@@ -79,15 +94,15 @@ QImage FrameConverter::convert(const AVFrame& frame, const FramePlan& plan)
             reduced_->format = source;
             if (av_frame_get_buffer(reduced_.get(), 0) < 0) {
                 reduced_.reset();
-                return {};
+                return false;
             }
         }
         if (!reducer_ || sws_scale(reducer_.get(), cropped->data, cropped->linesize, 0, cropped->height,
                                    reduced_->data, reduced_->linesize) <= 0)
-            return {};
+            return false;
         av_frame_unref(cropped.get());
         if (av_frame_ref(cropped.get(), reduced_.get()) < 0)
-            return {};
+            return false;
     }
 
     const bool sameSize = cropped->width == width && cropped->height == height;
@@ -97,7 +112,7 @@ QImage FrameConverter::convert(const AVFrame& frame, const FramePlan& plan)
     scaler_.reset(sws_getCachedContext(scaler_.release(), cropped->width, cropped->height, source, width, height,
                                        AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr));
     if (!scaler_)
-        return {};
+        return false;
     const int matrix = colourMatrix(frame);
     if (scaler_.get() != configuredScaler_ || matrix != matrix_ || fullRange != fullRange_) {
         sws_setColorspaceDetails(scaler_.get(), sws_getCoefficients(matrix), fullRange ? 1 : 0,
@@ -107,17 +122,10 @@ QImage FrameConverter::convert(const AVFrame& frame, const FramePlan& plan)
         fullRange_ = fullRange;
     }
 
-    QImage image = buffers_->image(plan.scaledSize, QImage::Format_RGB32);
-    if (image.isNull())
-        return {};
-    uint8_t* const destination[4] = {image.bits(), nullptr, nullptr, nullptr};
-    const int destinationStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
-    if (sws_scale(scaler_.get(), cropped->data, cropped->linesize, 0, cropped->height, destination,
-                  destinationStride) <= 0)
-        return {};
-    if (!plan.turn.isIdentity())
-        image = image.transformed(plan.turn);
-    return image;
+    uint8_t* const destination[4] = {bits, nullptr, nullptr, nullptr};
+    const int destinationStride[4] = {static_cast<int>(bytesPerLine), 0, 0, 0};
+    return sws_scale(scaler_.get(), cropped->data, cropped->linesize, 0, cropped->height, destination,
+                     destinationStride) > 0;
 }
 
 } // namespace dp::media::ffmpeg

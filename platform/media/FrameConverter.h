@@ -19,6 +19,9 @@ public:
     // Crops, scales and converts in one swscale pass straight into a QImage::Format_RGB32 image, then turns it
     // upright. A null image when the picture can't be converted.
     QImage convert(const AVFrame& frame, const FramePlan& plan);
+    // The same pass straight into a 32-bit picture whose top left pixel is at `bits` (the picture is left in
+    // the coded orientation: for a plan without a turn). Writes plan.scaledSize pixels and nothing else.
+    bool convertInto(const AVFrame& frame, const FramePlan& plan, uchar* bits, qsizetype bytesPerLine);
 
 private:
     std::shared_ptr<FrameBuffers> buffers_ = FrameBuffers::make();

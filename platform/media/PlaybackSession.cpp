@@ -237,24 +237,31 @@ std::optional<DecodedPicture> PlaybackSession::find(const SeekRequest& request)
     return previous;
 }
 
-std::shared_ptr<const VideoFrame> PlaybackSession::render(const AVFrame& frame, double position)
+std::shared_ptr<const VideoFrame> PlaybackSession::render(const DecodedPicture& picture)
 {
+    const AVFrame& frame = *picture.frame;
     const FramePlan plan = FrameConverter::plan(frame, orientation, outputSize, gravity);
+    const MediaTime time = MediaTime::fromSeconds(picture.position, static_cast<std::int32_t>(kPresentationTimescale));
     QImage image;
     if (firstPicture && &frame == firstPicture->picture.frame.get() && firstPicture->outputSize == outputSize
         && firstPicture->gravity == gravity)
         image = std::move(firstPicture->image);
     firstPicture.reset();
+    const auto composition = item->videoComposition();
+    const bool filtered = composition && composition->filtersFrames();
+    if (image.isNull() && convertsWhereDrawn && !filtered && plan.turn.isIdentity() && !plan.scaledSize.isEmpty()) {
+        if (!drawingConverter)
+            drawingConverter = std::make_shared<SharedConverter>();
+        auto unconverted = std::make_shared<const UnconvertedFrame>(picture.frame, plan, drawingConverter);
+        return std::make_shared<const VideoFrame>(VideoFrame{QImage(), plan.placement, time, std::move(unconverted)});
+    }
     if (image.isNull())
         image = converter.convert(frame, plan);
     if (image.isNull())
         return nullptr;
-    const auto composition = item->videoComposition();
-    if (composition && composition->filtersFrames())
+    if (filtered)
         composition->frameHandler()(image);
-    return std::make_shared<const VideoFrame>(VideoFrame{
-        std::move(image), plan.placement,
-        MediaTime::fromSeconds(position, static_cast<std::int32_t>(kPresentationTimescale))});
+    return std::make_shared<const VideoFrame>(VideoFrame{std::move(image), plan.placement, time, nullptr});
 }
 
 double PlaybackSession::capDuration() const
@@ -289,7 +296,7 @@ void PlaybackSession::prepare(const PlaybackTimeline& timeline, double now)
     lateDrops = 0;
     if (cap > 0)
         nextCapSlot = nextCapSlot + cap > picture.position ? nextCapSlot + cap : picture.position + cap;
-    auto frame = render(*picture.frame, picture.position);
+    auto frame = render(picture);
     if (!frame)
         return;
     pending = Pending{std::move(frame), std::move(picture)};

@@ -9,6 +9,7 @@
 #include "platform/media/MediaInput.h"
 #include "platform/media/PlaybackWorker.h"
 #include "platform/media/StreamDecoder.h"
+#include "platform/media/UnconvertedFrame.h"
 
 #include <deque>
 #include <limits>
@@ -62,7 +63,8 @@ struct PlaybackSession {
     std::optional<DecodedPicture> find(const SeekRequest& request);
 
     // --- pictures
-    std::shared_ptr<const VideoFrame> render(const AVFrame& frame, double position);
+    // The picture to show, converted for the output, or left for the drawing to convert (convertsWhereDrawn).
+    std::shared_ptr<const VideoFrame> render(const DecodedPicture& picture);
 
     double capDuration() const;
 
@@ -93,6 +95,8 @@ struct PlaybackSession {
     QTransform orientation;
     double frameInterval = 1.0 / 30;
     ffmpeg::FrameConverter converter;
+    bool convertsWhereDrawn = false;
+    std::shared_ptr<ffmpeg::SharedConverter> drawingConverter; // of the pictures left for the drawing to convert
     QSize outputSize;
     VideoGravity gravity = VideoGravity::resizeAspectFill;
     bool loops = false;

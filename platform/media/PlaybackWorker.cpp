@@ -83,6 +83,7 @@ void PlaybackWorker::run()
         PlaybackSession& s = *session;
         s.loops = control.loops;
         s.outputSize = control.outputSize;
+        s.convertsWhereDrawn = control.convertsWhereDrawn;
         s.gravity = control.gravity;
         s.audible = !control.muted && control.volume > 0;
         const double rate = control.timeline.rate();
@@ -104,7 +105,7 @@ void PlaybackWorker::run()
             control.rerender = false;
             lock.unlock();
             auto picture = s.find(request);
-            std::shared_ptr<const VideoFrame> frame = picture ? s.render(*picture->frame, picture->position) : nullptr;
+            std::shared_ptr<const VideoFrame> frame = picture ? s.render(*picture) : nullptr;
             lock.lock();
             if (frame) {
                 if (s.capDuration() > 0)
@@ -129,7 +130,7 @@ void PlaybackWorker::run()
             if ((rate <= 0 || !control.timeline.isAnchored() || atEnd) && s.shown) {
                 const DecodedPicture picture = *s.shown;
                 lock.unlock();
-                auto frame = s.render(*picture.frame, picture.position);
+                auto frame = s.render(picture);
                 lock.lock();
                 if (frame)
                     post({PlaybackEvent::Kind::frame, s.id, std::move(frame), {}});

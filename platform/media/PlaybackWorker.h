@@ -49,6 +49,7 @@ struct PlaybackControl {
     bool rerender = false; // show the current picture again (new composition or output)
     QSize outputSize;
     VideoGravity gravity = VideoGravity::resizeAspectFill;
+    bool convertsWhereDrawn = false; // pictures are handed over unconverted
     float volume = 1;
     bool muted = false;
     bool stopping = false;

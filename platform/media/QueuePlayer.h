@@ -45,6 +45,9 @@ public:
     // The pixel size of the layer that shows the player and how the video fills it. Frames are scaled to it as
     // early as possible; nothing larger than it is ever processed.
     virtual void setVideoOutput(QSize pixelSize, VideoGravity gravity) = 0;
+    // Frames whose conversion is left to where they are drawn (VideoFrame::unconverted), when the player can and
+    // no effect works on the converted picture; otherwise every frame comes converted.
+    virtual void setConvertsWhereDrawn(bool /*leaveToDrawing*/) {}
     // The frame due now, if any.
     virtual std::shared_ptr<const VideoFrame> currentFrame() const = 0;
     // A frame of the current item exists (also when paused).

@@ -1,5 +1,6 @@
 #include "platform/compositor/OverlayPass.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace dp {
@@ -58,6 +59,53 @@ TEST(OverlayPassTest, OnlyTheClippedPartChanges)
     EXPECT_EQ(image.pixelColor(14, 2), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(15, 2), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(7, 0), QColor(Qt::white));
+}
+
+// The vignette and the steady flats folded into one layer give the pixels of the overlays applied one by one,
+// whichever flats move, drawn in place or from a source picture.
+TEST(OverlayPassTest, TheFoldedLayerGivesThePixelsOfTheOverlays)
+{
+    QImage shade(37, 5, QImage::Format_Grayscale8);
+    for (int y = 0; y < shade.height(); ++y)
+        for (int x = 0; x < shade.width(); ++x)
+            shade.scanLine(y)[x] = static_cast<uchar>((x * 7 + y * 53) % 256);
+    QImage picture(shade.size(), QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 13) % 256, (y * 40 + x) % 256, 255 - (x * 5) % 256));
+    const struct {
+        const char* name;
+        std::vector<bool> steady;
+        bool fromSource;
+    } cases[] = {
+        {"all steady", {true, true}, false},
+        {"the dim moving", {true, false}, false},
+        {"none steady", {false, false}, false},
+        {"from a source", {true, false}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FusedOverlay overlay;
+        overlay.vignette = &shade;
+        overlay.vignetteStrength = 0.41;
+        overlay.flats = {QColor(58, 21, 0, 64), QColor(0, 0, 0, 90)};
+        overlay.steadyFlats = c.steady;
+        QImage unfolded = picture.copy();
+        overlay.apply(unfolded.bits(), unfolded.bytesPerLine(), unfolded.rect(), unfolded.rect());
+        const FoldedLayer folded = overlay.fold();
+        overlay.folded = &folded;
+        QImage shown = c.fromSource ? QImage(picture.size(), QImage::Format_RGB32) : picture.copy();
+        overlay.apply(shown.bits(), shown.bytesPerLine(), shown.rect(), shown.rect(),
+                      c.fromSource ? picture.constBits() : nullptr, picture.bytesPerLine());
+        int worst = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = unfolded.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        EXPECT_LE(worst, 1);
+    }
 }
 
 } // namespace

@@ -314,5 +314,107 @@ TEST_F(RasterCompositorTest, PlayerFramesAreDrawnAtTheirPlacementAndTheLayerTell
     EXPECT_EQ(target.pixelColor(350, 100), QColor(Qt::black));
 }
 
+// A video frame under the vignette, tint and dim is drawn and overlaid in one pass; the picture is the one of the
+// frame drawn first and overlaid after (as a frame with an alpha channel still is).
+TEST_F(RasterCompositorTest, AFrameUnderTheOverlaysIsDrawnAndOverlaidInOnePassAsIfDrawnFirst)
+{
+    auto video = Layer::make(clock);
+    auto player = std::make_shared<media::FakeQueuePlayer>();
+    auto layer = PlayerLayer::make(clock);
+    layer->setContentsScale(scale);
+    layer->setPlayer(player);
+    video->setFrame(root->bounds());
+    layer->setFrame(root->bounds());
+    video->addSublayer(layer);
+    root->addSublayer(video); // over the picture, under the overlays
+    for (const auto& overlay : {std::shared_ptr<Layer>(vignette), tint, dim}) {
+        overlay->removeFromSuperlayer();
+        root->addSublayer(overlay);
+    }
+    player->becomeReady();
+    QImage frame(QSize(400, 200), QImage::Format_RGB32);
+    QLinearGradient gradient(0, 0, 400, 200);
+    gradient.setColorAt(0, QColor(250, 30, 90));
+    gradient.setColorAt(1, QColor(20, 240, 160));
+    QPainter(&frame).fillRect(frame.rect(), gradient);
+    auto shownFrame = std::const_pointer_cast<media::VideoFrame>(player->currentFrame());
+
+    struct Case {
+        const char* name;
+        double vignette;
+        QColor tint;
+        double dim;
+        double stageOpacity;
+        QImage::Format format;
+    };
+    const Case cases[] = {
+        {"all three", 0.45, QColor(58, 21, 0, 64), 0.2, 1.0, QImage::Format_RGB32},
+        {"vignette alone", 1.0, QColor(0, 0, 0, 0), 0, 1.0, QImage::Format_RGB32},
+        {"tint and dim", 0, QColor(0, 0, 255, 100), 0.5, 1.0, QImage::Format_RGB32},
+        {"with alpha", 0.45, QColor(58, 21, 0, 64), 0.2, 1.0, QImage::Format_ARGB32_Premultiplied},
+        {"see-through", 0.45, QColor(58, 21, 0, 64), 0.2, 0.6, QImage::Format_RGB32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setVignette(c.vignette);
+        tint->setBackgroundColor(c.tint);
+        dim->setBackgroundColor(Qt::black);
+        dim->setOpacity(c.dim);
+        root->setOpacity(c.stageOpacity);
+        QImage inOnePass(target.size(), c.format);
+        shownFrame->image = frame;
+        compositor.compose(*root, inOnePass, scale);
+        QImage drawnFirst(target.size(), c.format);
+        shownFrame->image = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied); // drawn, then overlaid
+        compositor.compose(*root, drawnFirst, scale);
+        EXPECT_EQ(inOnePass, drawnFirst);
+        EXPECT_NE(inOnePass.pixel(0, 0), frame.pixel(0, 0)); // the overlays are there
+    }
+    EXPECT_EQ(player->outputSize, QSize(400, 200));
+}
+
+// The vignette and the tint stay as they are for a screen: they are folded into one layer once. The dim layer's
+// idle fade is applied over that layer while it runs, so that the fade shows as computed and nothing is folded
+// again.
+TEST_F(RasterCompositorTest, SteadyOverlaysAreFoldedOnceAndAnIdleDimFadesOverThem)
+{
+    setVignette(0.45);
+    const QColor tintColour(58, 21, 0, 64);
+    tint->setBackgroundColor(tintColour);
+    const double tintAlpha = 64 / 255.0;
+    dim->setBackgroundColor(Qt::black);
+    dim->setOpacity(0);
+    const QColor unfaded = compose();
+    for (int i = 0; i < 3; ++i)
+        compose();
+    EXPECT_EQ(compositor.overlayFolds(), 1);
+
+    {
+        Transaction transaction(clock);
+        transaction.setAnimationDuration(1.4);
+        dim->setOpacity(0.6);
+    }
+    const auto expectDimmed = [&](const QColor& shown) {
+        const double d = dim->presentationOpacity();
+        EXPECT_NEAR(shown.red(), unfaded.red() * (1 - d), 1.5) << d;
+        EXPECT_NEAR(shown.green(), unfaded.green() * (1 - d), 1.5) << d;
+        EXPECT_NEAR(shown.blue(), unfaded.blue() * (1 - d), 1.5) << d;
+    };
+    for (int step = 0; step < 3; ++step) {
+        clock.advance(0.35);
+        expectDimmed(compose());
+    }
+    EXPECT_GT(dim->presentationOpacity(), 0.3);
+    EXPECT_LT(dim->presentationOpacity(), 0.6);
+    EXPECT_NEAR(unfaded.red(), 200 * (1 - tintAlpha) + 58 * tintAlpha, 1.5); // the centre: no vignette
+    EXPECT_EQ(compositor.overlayFolds(), 1);
+    // Once the fade is over the dim stays as it is: it is folded with the others, once.
+    clock.advance(0.35);
+    EXPECT_DOUBLE_EQ(dim->presentationOpacity(), 0.6);
+    expectDimmed(compose());
+    compose();
+    EXPECT_EQ(compositor.overlayFolds(), 2);
+}
+
 } // namespace
 } // namespace dp
