@@ -6,8 +6,8 @@
 // screen back), and the program paused by its hot key: processor time, wake-ups (context switches of all its
 // threads, from /proc/<pid>/task/*/status) and pictures per second; the time from SIGTERM to the program's exit;
 // last, the program started under pcmanfm's desktop in an openbox session (as in LXDE), which hides the wallpaper.
-// Targets: ratio to mpv <= 0.8 for both looks, resident memory <= 200 MB, first picture <= 300 ms; paused and
-// hidden <= 1 wake-up per second and no pictures.
+// Targets: ratio to mpv <= 0.47 neutral and <= 0.40 full look, peak memory <= 0.7 of mpv's, first picture <= 250 ms;
+// paused and hidden <= 1 wake-up per second and no pictures.
 // Last line: ours / mpv, neutral look.
 
 #include "DesktopTypeWindow.h"
@@ -286,7 +286,7 @@ int main(int argc, char** argv)
     const double peak = std::max({oursNeutral.peakResidentMB, oursFull.peakResidentMB, paused.peakResidentMB});
     std::printf("\nwake-ups: context switches of all threads per second (/proc/<pid>/task/*/status)\n");
     std::printf("pictures: drawings on the screen per second (DAMAGE reports on the root window)\n");
-    std::printf("first picture, driftpane, median of 3 launches: %.1f ms   (target <= 300)\n", firstPicture);
+    std::printf("first picture, driftpane, median of 3 launches: %.1f ms   (target <= 250)\n", firstPicture);
     std::printf("quitting on SIGTERM, driftpane, median of 3 runs: %.1f ms (neutral %.1f, full look %.1f, paused "
                 "%.1f)\n",
                 median({oursNeutral.quitMs, oursFull.quitMs, paused.quitMs}), oursNeutral.quitMs, oursFull.quitMs,
@@ -296,8 +296,8 @@ int main(int argc, char** argv)
                 paused.processorPerSecond, paused.wakeupsPerSecond, paused.picturesPerSecond);
     std::printf("under another program's desktop: %.4f cpu-s/s, %.2f wake-ups/s   (target <= 1 wake-up/s)\n",
                 underIcons.processorPerSecond, underIcons.wakeupsPerSecond);
-    std::printf("full look ratio to mpv: %.2f   (target <= 0.8)\n", fullRatio);
-    std::printf("neutral look ratio to mpv: %.2f   (target <= 0.8)\n", neutralRatio);
+    std::printf("full look ratio to mpv: %.2f   (target <= 0.40)\n", fullRatio);
+    std::printf("neutral look ratio to mpv: %.2f   (target <= 0.47)\n", neutralRatio);
     const bool allRan = oursNeutral.ok && mpvNeutral.ok && oursFull.ok && mpvFull.ok && paused.ok && underIcons.ok;
     if (!allRan)
         std::printf("some runs failed (marked above)\n");
