@@ -337,6 +337,18 @@ void mixRows(const float* near, const float* far, int count, float* out)
         out[x] = 0.75f * near[x] + 0.25f * far[x];
 }
 
+// The last values of a row of three planes, fewer than a block, padded with zeros to a whole block.
+struct PlaneTail {
+    float blue[8] = {}, green[8] = {}, red[8] = {};
+
+    PlaneTail(const float* blueValues, const float* greenValues, const float* redValues, int count)
+    {
+        std::memcpy(blue, blueValues, sizeof(float) * std::size_t(count));
+        std::memcpy(green, greenValues, sizeof(float) * std::size_t(count));
+        std::memcpy(red, redValues, sizeof(float) * std::size_t(count));
+    }
+};
+
 DP_VECTOR_CLONES
 void adjustRow(float* blue, float* green, float* red, int count, const ColourSteps& steps)
 {
@@ -349,19 +361,16 @@ void adjustRow(float* blue, float* green, float* red, int count, const ColourSte
         store(red + x, r);
     }
     if (x < count) {
-        float b[8] = {}, g[8] = {}, r[8] = {};
         const int rest = count - x;
-        std::memcpy(b, blue + x, sizeof(float) * rest);
-        std::memcpy(g, green + x, sizeof(float) * rest);
-        std::memcpy(r, red + x, sizeof(float) * rest);
-        f32x8 vb = load(b), vg = load(g), vr = load(r);
+        PlaneTail tail(blue + x, green + x, red + x, rest);
+        f32x8 vb = load(tail.blue), vg = load(tail.green), vr = load(tail.red);
         adjustBlock(vb, vg, vr, steps);
-        store(b, vb);
-        store(g, vg);
-        store(r, vr);
-        std::memcpy(blue + x, b, sizeof(float) * rest);
-        std::memcpy(green + x, g, sizeof(float) * rest);
-        std::memcpy(red + x, r, sizeof(float) * rest);
+        store(tail.blue, vb);
+        store(tail.green, vg);
+        store(tail.red, vr);
+        std::memcpy(blue + x, tail.blue, sizeof(float) * rest);
+        std::memcpy(green + x, tail.green, sizeof(float) * rest);
+        std::memcpy(red + x, tail.red, sizeof(float) * rest);
     }
 }
 
@@ -373,13 +382,10 @@ void colourRow(const float* blue, const float* green, const float* red, int coun
     for (; x + 8 <= count; x += 8)
         storePixels(out + x, colourBlock(load(blue + x), load(green + x), load(red + x), steps.noiseX + x, steps));
     if (x < count) {
-        float b[8] = {}, g[8] = {}, r[8] = {};
         const int rest = count - x;
-        std::memcpy(b, blue + x, sizeof(float) * rest);
-        std::memcpy(g, green + x, sizeof(float) * rest);
-        std::memcpy(r, red + x, sizeof(float) * rest);
+        const PlaneTail tail(blue + x, green + x, red + x, rest);
         std::uint32_t pixels[8];
-        storePixels(pixels, colourBlock(load(b), load(g), load(r), steps.noiseX + x, steps));
+        storePixels(pixels, colourBlock(load(tail.blue), load(tail.green), load(tail.red), steps.noiseX + x, steps));
         std::memcpy(out + x, pixels, sizeof(std::uint32_t) * rest);
     }
 }
