@@ -158,6 +158,23 @@ quint32 ProgramWindows::childId(quint32 window, QSize size) const
     return 0;
 }
 
+bool ProgramWindows::hasFocus(quint32 window) const
+{
+    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr), &std::free);
+    xcb_window_t at = focus ? focus->focus : xcb_window_t(XCB_WINDOW_NONE);
+    while (at != XCB_WINDOW_NONE && at != XCB_INPUT_FOCUS_POINTER_ROOT) {
+        if (at == window)
+            return true;
+        const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, at), nullptr), &std::free);
+        if (!tree || tree->parent == tree->root)
+            return false;
+        at = tree->parent;
+    }
+    return false;
+}
+
 QRect ProgramWindows::frame(quint32 window) const
 {
     if (!connection_)

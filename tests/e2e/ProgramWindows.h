@@ -38,6 +38,8 @@ public:
     QRect child(quint32 window, QSize size) const;
     // That child window itself; 0 when there is none.
     quint32 childId(quint32 window, QSize size) const;
+    // Whether the keyboard's input goes to the window or one of its children.
+    bool hasFocus(quint32 window) const;
     // Where the window manager's frame around a window lies on the screen (the window itself without one).
     QRect frame(quint32 window) const;
     // The window's _MOTIF_WM_HINTS: flags, functions, decorations; empty when it has none.

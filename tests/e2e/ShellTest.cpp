@@ -52,9 +52,11 @@ TEST_F(ShellTest, theMenuShortcutsWorkFromTheKeyboard)
     ProgramHome home({{QStringLiteral("isMuted"), false}});
     forgetIntroduction(home);
     auto program = start(home, DriftpaneProcess::Launch::user, {movingClip()});
-    ASSERT_NE(waitForIntroduction(*program).id, 0u) << program->errorOutput().toStdString();
+    const ProgramWindow introduction = waitForIntroduction(*program);
+    ASSERT_NE(introduction.id, 0u) << program->errorOutput().toStdString();
 
-    // From the introduction, Ctrl+0 opens the dashboard.
+    // From the introduction, once it has the keyboard, Ctrl+0 opens the dashboard.
+    ASSERT_TRUE(waitUntil([&] { return windows.hasFocus(introduction.id); }, startTimeoutMs));
     press(QStringLiteral("ctrl+0"));
     const QRect content = waitForDashboard(*program);
     ASSERT_FALSE(content.isEmpty()) << program->errorOutput().toStdString();
