@@ -1,10 +1,12 @@
 #pragma once
 
-// Converts decoded pictures to upright BGRA images with swscale. Internal to the FFmpeg adapter.
+// Converts decoded pictures to upright BGRA images: with swscale, or our own converter for 4:2:0 pictures at
+// their own size. Internal to the FFmpeg adapter.
 
 #include "platform/media/FfmpegSupport.h"
 #include "platform/media/FrameBuffers.h"
 #include "platform/media/FrameGeometry.h"
+#include "platform/media/YuvToBgra.h"
 
 #include <QImage>
 
@@ -32,6 +34,9 @@ private:
     const SwsContext* configuredScaler_ = nullptr;
     int matrix_ = -1;
     bool fullRange_ = false;
+    YuvMatrix yuvMatrix_;
+    int yuvMatrixFor_ = -1;
+    bool yuvMatrixFullRange_ = false;
 };
 
 } // namespace dp::media::ffmpeg
