@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define DP_OVERLAY_AVX2 1
+#endif
 
 namespace dp {
 
@@ -85,6 +89,85 @@ struct FixedOverlay {
         return keepOf256 >= 256 ? share : (share * keepOf256 + 128) >> 8;
     }
 };
+
+// The constants of one pass, for the row functions.
+struct RowPass {
+    std::uint16_t addRed;
+    std::uint16_t addGreen;
+    std::uint16_t addBlue;
+    std::uint16_t keep;
+    bool keepsAll;
+    std::uint16_t strength;
+    std::uint32_t sourceAlpha;
+};
+
+#if defined(DP_OVERLAY_AVX2)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi" // the vector helpers are inlined; no call passes vectors
+
+// The pass over a row sixteen pixels at a time, with the same sums as the eight-pixel loop of apply(); returns how
+// many pixels it did.
+int applyRowAvx2(std::uint32_t* line, const std::uint32_t* from, const std::uint8_t* through, const uchar* shade,
+                 int width, const RowPass& pass)
+{
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i sourceAlpha = _mm256_set1_epi32(static_cast<int>(pass.sourceAlpha));
+    const __m256i add = _mm256_setr_epi16(
+        static_cast<short>(pass.addBlue), static_cast<short>(pass.addGreen), static_cast<short>(pass.addRed), 0,
+        static_cast<short>(pass.addBlue), static_cast<short>(pass.addGreen), static_cast<short>(pass.addRed), 0,
+        static_cast<short>(pass.addBlue), static_cast<short>(pass.addGreen), static_cast<short>(pass.addRed), 0,
+        static_cast<short>(pass.addBlue), static_cast<short>(pass.addGreen), static_cast<short>(pass.addRed), 0);
+    const __m256i rounding = _mm256_set1_epi16(128);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(pass.keep));
+    const __m256i strength = _mm256_set1_epi16(static_cast<short>(pass.strength));
+    const __m256i full = _mm256_set1_epi16(255);
+    const auto scaled = [&](__m256i values, __m256i factor) {
+        return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(values, factor), rounding), 8);
+    };
+    const auto twoPairs = [&](__m256i pixels, __m256i factors) { return _mm256_add_epi16(scaled(pixels, factors), add); };
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        __m256i f = keep;
+        if (through) {
+            f = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(through + x)));
+            f = _mm256_add_epi16(f, _mm256_srli_epi16(f, 7));
+            if (!pass.keepsAll)
+                f = scaled(f, keep);
+        } else if (shade) {
+            __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(shade + x)));
+            v = _mm256_sub_epi16(full, scaled(v, strength));
+            v = _mm256_add_epi16(v, _mm256_srli_epi16(v, 7));
+            f = pass.keepsAll ? v : scaled(v, keep);
+        }
+        // Factors 0–3 and 8–11 to the low lane, 4–7 and 12–15 to the high one, where the pixels' unpacks find them.
+        f = _mm256_permute4x64_epi64(f, 0xD8);
+        const __m256i firstFactors = _mm256_unpacklo_epi16(f, f);  // f0 f0 … f3 f3 | f4 f4 … f7 f7
+        const __m256i secondFactors = _mm256_unpackhi_epi16(f, f); // f8 f8 … f11 f11 | f12 f12 … f15 f15
+        const auto* in = reinterpret_cast<const __m256i*>(from + x);
+        auto* at = reinterpret_cast<__m256i*>(line + x);
+        const __m256i first = _mm256_xor_si256(_mm256_or_si256(_mm256_loadu_si256(in), sourceAlpha), alphaMask);
+        const __m256i second =
+            _mm256_xor_si256(_mm256_or_si256(_mm256_loadu_si256(in + 1), sourceAlpha), alphaMask);
+        const __m256i p0 = twoPairs(_mm256_unpacklo_epi8(first, zero), _mm256_unpacklo_epi32(firstFactors, firstFactors));
+        const __m256i p1 = twoPairs(_mm256_unpackhi_epi8(first, zero), _mm256_unpackhi_epi32(firstFactors, firstFactors));
+        const __m256i p2 =
+            twoPairs(_mm256_unpacklo_epi8(second, zero), _mm256_unpacklo_epi32(secondFactors, secondFactors));
+        const __m256i p3 =
+            twoPairs(_mm256_unpackhi_epi8(second, zero), _mm256_unpackhi_epi32(secondFactors, secondFactors));
+        _mm256_storeu_si256(at, _mm256_xor_si256(_mm256_packus_epi16(p0, p1), alphaMask));
+        _mm256_storeu_si256(at + 1, _mm256_xor_si256(_mm256_packus_epi16(p2, p3), alphaMask));
+    }
+    return x;
+}
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
+const bool processorHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
 
 } // namespace
 
@@ -232,6 +315,7 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
 #endif
     // A source's alpha is made opaque as it is read, as drawing an RGB32 picture makes it.
     const std::uint32_t sourceAlpha = source ? 0xff000000u : 0u;
+    [[maybe_unused]] const RowPass pass{addRed, addGreen, addBlue, keepFixed, keepsAll, fixed.strength, sourceAlpha};
 #if defined(__SSE2__)
     const __m128i sourceAlphaVector = _mm_set1_epi32(static_cast<int>(sourceAlpha));
 #endif
@@ -249,6 +333,10 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
                             (area.left() - rect.left())
                       : nullptr;
         int x = 0;
+#if defined(DP_OVERLAY_AVX2)
+        if (processorHasAvx2)
+            x = applyRowAvx2(line, from, through, shade, width, pass);
+#endif
 #if defined(__SSE2__)
         for (; x + 8 <= width; x += 8) {
             __m128i f16 = keepVector;

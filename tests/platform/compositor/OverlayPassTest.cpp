@@ -108,5 +108,54 @@ TEST(OverlayPassTest, TheFoldedLayerGivesThePixelsOfTheOverlays)
     }
 }
 
+// Rows go through in blocks of sixteen and of eight pixels and a tail one by one: a pass over the whole width gives
+// to the bit the pixels of passes clipped to one column each (which only the one-by-one code draws), with a
+// vignette, a folded layer or flat colours only, in place or from a source picture.
+TEST(OverlayPassTest, TheBlocksGiveThePixelsOfThePixelByPixelPass)
+{
+    for (const int width : {8, 16, 17, 31, 32, 53}) {
+        QImage shade(width, 3, QImage::Format_Grayscale8);
+        QImage picture(shade.size(), QImage::Format_RGB32);
+        for (int y = 0; y < shade.height(); ++y)
+            for (int x = 0; x < width; ++x) {
+                shade.scanLine(y)[x] = static_cast<uchar>((x * 29 + y * 71) % 256);
+                picture.setPixel(x, y, qRgb((x * 37) % 256, (y * 90 + x * 3) % 256, 255 - (x * 11) % 256));
+            }
+        for (const char* kind : {"vignette", "folded", "flats"})
+            for (const bool fromSource : {false, true}) {
+                SCOPED_TRACE(std::string(kind) + (fromSource ? " from a source" : "") + " width " + std::to_string(width));
+                FusedOverlay overlay;
+                overlay.flats = {QColor(58, 21, 0, 64), QColor(0, 0, 0, 90)};
+                FoldedLayer folded;
+                if (std::string(kind) != "flats") {
+                    overlay.vignette = &shade;
+                    overlay.vignetteStrength = 0.63;
+                }
+                if (std::string(kind) == "folded") {
+                    overlay.steadyFlats = {true, false};
+                    folded = overlay.fold();
+                    overlay.folded = &folded;
+                }
+                auto draw = [&](const QRect& clip) {
+                    QImage shown = picture.copy();
+                    if (fromSource)
+                        shown.fill(Qt::transparent);
+                    overlay.apply(shown.bits(), shown.bytesPerLine(), shown.rect(), clip,
+                                  fromSource ? picture.constBits() : nullptr, picture.bytesPerLine());
+                    return shown;
+                };
+                const QImage whole = draw(picture.rect());
+                QImage columns = whole.copy();
+                columns.fill(Qt::transparent);
+                for (int x = 0; x < width; ++x) {
+                    const QImage column = draw(QRect(x, 0, 1, picture.height()));
+                    for (int y = 0; y < picture.height(); ++y)
+                        columns.setPixel(x, y, column.pixel(x, y));
+                }
+                EXPECT_EQ(whole, columns);
+            }
+    }
+}
+
 } // namespace
 } // namespace dp
