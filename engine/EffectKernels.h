@@ -105,6 +105,13 @@ void colourRow(const float* blue, const float* green, const float* red, int coun
                std::uint32_t* out);
 // Straight from RGB32 pixels (no blur).
 void colourRow(const std::uint32_t* source, int count, const ColourSteps& steps, std::uint32_t* out);
+// mixRows, doubleRow and colourRow in one pass with no row of levels in between, for the grain alone (the saturation
+// and the exposure of `steps` are left out): `near` and `far` are the three planes of the rows mixed, each holding
+// (count + 1) / 2 values with the edge values repeated once before and after (as doubleRow's `padded`); `count`
+// pixels are written to `out`. Halves of a level are rounded to the even neighbour, so a value may differ by one
+// from colourRow's.
+void doubleAndColourRow(const float* const (&near)[3], const float* const (&far)[3], int count,
+                        const ColourSteps& steps, std::uint32_t* out);
 
 // The noise pattern (see VideoEffects.h): identical for the scalar and the vector code.
 inline std::uint32_t noiseHash(std::uint32_t x, std::uint32_t y)

@@ -322,6 +322,20 @@ void doubledRow(const RowGetter& level, int count, int y, int first, int width, 
     }
 }
 
+// One row of the picture from the first level, as doubledRow makes it, with the rest of `steps` applied and packed
+// into `out`. The level's margin holds the inputs just before output column `first` and just after the last, so its
+// rows are read where they are.
+void doubledPixelRow(const RowGetter& level, int y, int first, int width, const effects::ColourSteps& steps,
+                     std::uint32_t* out)
+{
+    const ChannelRows near = level(y / 2);
+    const ChannelRows far = level(y % 2 == 0 ? y / 2 - 1 : y / 2 + 1);
+    const int before = first / 2 - 1;
+    const float* const nearInputs[3] = {near[0] + before, near[1] + before, near[2] + before};
+    const float* const farInputs[3] = {far[0] + before, far[1] + before, far[2] + before};
+    effects::doubleAndColourRow(nearInputs, farInputs, width, steps, out);
+}
+
 RowGetter storedRows(const Planes& planes)
 {
     return [&planes](int y) {
@@ -477,17 +491,14 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
             doubleInto(level, buffers.levels[std::size_t(level + 1)].width,
                        [&, level](ColumnBlur&) { return storedRows(buffers.levels[std::size_t(level + 1)]); });
     }
-    const int halfWidth = levels == 1 ? across.width : buffers.levels[1].width;
     forRows(rows, height, [&](int begin, int end) {
         ColumnBlur blurred(across, kernel, adjust);
         const RowGetter rowsBelow = levels == 1 ? blurredRows(blurred) : storedRows(buffers.levels[1]);
-        std::vector<float> work;
-        const int lineStride = width + 1;
-        std::vector<float> line(std::size_t(lineStride) * 3);
-        float* const targets[3] = {line.data(), line.data() + lineStride, line.data() + 2 * lineStride};
         for (int y = begin; y < end; ++y) {
-            doubledRow(rowsBelow, halfWidth, y + margin, margin, width, work, targets);
-            colourLine(y, ChannelRows{targets[0], targets[1], targets[2]}, pixelRow(y), grainOnly);
+            effects::ColourSteps steps = grainOnly;
+            steps.noiseX = offset.x;
+            steps.noiseY = offset.y + std::uint32_t(y);
+            doubledPixelRow(rowsBelow, y + margin, margin, width, steps, pixelRow(y));
         }
     });
 }

@@ -1,7 +1,10 @@
 // Milliseconds per frame of the full look (blur 6, saturation 1.2, exposure 0.16, grain 0.25) on a 1920×1080
-// frame, on one core and on all cores, and how far that frame is from the plain version the tests check against.
+// frame, on one core and on all cores, and how far that frame is from the plain version the tests check against;
+// also of the blurred look's last pass alone.
 // Target: at most 8 ms on one core.
 
+#include "LastPass.h"
+#include "ThreadClock.h"
 #include "engine/ParallelRows.h"
 #include "engine/VideoEffects.h"
 
@@ -11,7 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -27,13 +29,6 @@ QImage frame(QSize size)
                           96 + int(60 * std::cos(y * 0.021)));
     }
     return image;
-}
-
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 double wallMilliseconds()
@@ -106,6 +101,7 @@ int main()
                 millisecondsPerFrame({3840, 2160}, fullLook, nullptr, 20));
     std::printf("full look 3840x2160, %d cores: %.2f ms/frame\n", cores,
                 millisecondsPerFrame({3840, 2160}, fullLook, &allCores, 20));
+    printLastPass();
     compareWithReference({1920, 1080}, fullLook);
     std::printf("target: 8 ms/frame on one core at 1920x1080\n");
     std::printf("ratio: %.2f\n", oneCore / 8.0);
