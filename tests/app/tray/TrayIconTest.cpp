@@ -154,12 +154,14 @@ TEST(TrayIcon, DocksInTheTrayHostAndOpensItsMenu)
         << "the icon was not embedded";
     const xcb_window_t holder = topLevelAncestor(trayIconWindow()->winId());
     EXPECT_EQ(windowPid(holder), quint32(host.pid())) << "the icon sits in trayer's panel";
-    const QRect geometry = screenGeometry(trayIconWindow()->winId());
-    ASSERT_FALSE(geometry.isEmpty());
-
-    // The symbol is drawn: the icon's square holds more than the panel's own colour.
+    // The symbol is drawn: the icon's square holds more than the panel's own colour. The square is looked up at
+    // every try: the panel may still move or size the icon after embedding it, and a loaded machine draws late.
+    QRect geometry;
     ASSERT_TRUE(test::waitUntil(
         [&] {
+            geometry = screenGeometry(trayIconWindow()->winId());
+            if (geometry.isEmpty())
+                return false;
             const QImage shot = test::grabScreen(geometry);
             const QRgb background = shot.pixel(0, 0);
             int ink = 0;
@@ -168,7 +170,7 @@ TEST(TrayIcon, DocksInTheTrayHostAndOpensItsMenu)
                     ink += shot.pixel(x, y) != background;
             return ink > geometry.width() * geometry.height() / 10;
         },
-        5000))
+        20000))
         << "no symbol in the tray";
 
     // Either button opens the menu, filled at that moment.
