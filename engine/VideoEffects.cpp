@@ -397,6 +397,15 @@ effects::ColourSteps colourSteps(const EffectSteps& steps, const EffectParams& p
     return colour;
 }
 
+// The steps of one output row: the noise coordinates of its first pixel set.
+effects::ColourSteps rowSteps(const effects::ColourSteps& colour, GrainOffset offset, int y)
+{
+    effects::ColourSteps steps = colour;
+    steps.noiseX = offset.x;
+    steps.noiseY = offset.y + std::uint32_t(y);
+    return steps;
+}
+
 void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colour, GrainOffset offset,
                    ParallelRows* rows)
 {
@@ -405,13 +414,6 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
     Scratch& buffers = scratch();
     const int levels = blurLevels(sigma, image.size());
     const PixelRows pixelRow(image);
-    auto colourLine = [&](int y, ChannelRows line, std::uint32_t* out, const effects::ColourSteps& finish) {
-        effects::ColourSteps steps = finish;
-        steps.noiseX = offset.x;
-        steps.noiseY = offset.y + std::uint32_t(y);
-        effects::colourRow(line[0], line[1], line[2], width, steps, out);
-    };
-
     const Kernel kernel(levelSigma(sigma, levels));
     if (levels == 0) {
         // The picture is both read and written here: a band's first and last rows are what its neighbours read
@@ -422,18 +424,16 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
             StripBlur blurred(pixelRow, width, height, kernel, scratch().strip);
             for (int y = begin; y < end; ++y) {
                 const bool read = (begin > 0 && y < begin + reach) || (end < height && y >= end - reach);
-                colourLine(y, blurred.row(y), read ? buffers.held.hold(y, width) : pixelRow(y), colour);
+                const ChannelRows line = blurred.row(y);
+                effects::colourRow(line[0], line[1], line[2], width, rowSteps(colour, offset, y),
+                                   read ? buffers.held.hold(y, width) : pixelRow(y));
             }
         });
         buffers.held.writeInto(pixelRow);
         return;
     }
 
-    effects::ColourSteps adjust = colour;
-    adjust.grain = false;
-    effects::ColourSteps grainOnly = colour;
-    grainOnly.saturation = false;
-    grainOnly.exposes = false;
+    // The column blur applies only the saturation and the exposure of `colour`, the last pass only its grain.
 
     // The levels between the picture and the smallest one, unblurred; the smallest one blurred across.
     const int margin = kLevelMargin << levels; // in full-size pixels
@@ -474,7 +474,7 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
     auto doubleInto = [&](int level, int belowWidth, const std::function<RowGetter(ColumnBlur&)>& source) {
         Planes& target = buffers.levels[std::size_t(level)];
         forRows(rows, target.height, [&](int begin, int end) {
-            ColumnBlur blurred(across, kernel, adjust);
+            ColumnBlur blurred(across, kernel, colour);
             const RowGetter rowsBelow = source(blurred);
             std::vector<float> work;
             for (int y = begin; y < end; ++y) {
@@ -492,13 +492,10 @@ void blurAndColour(QImage& image, double sigma, const effects::ColourSteps& colo
                        [&, level](ColumnBlur&) { return storedRows(buffers.levels[std::size_t(level + 1)]); });
     }
     forRows(rows, height, [&](int begin, int end) {
-        ColumnBlur blurred(across, kernel, adjust);
+        ColumnBlur blurred(across, kernel, colour);
         const RowGetter rowsBelow = levels == 1 ? blurredRows(blurred) : storedRows(buffers.levels[1]);
         for (int y = begin; y < end; ++y) {
-            effects::ColourSteps steps = grainOnly;
-            steps.noiseX = offset.x;
-            steps.noiseY = offset.y + std::uint32_t(y);
-            doubledPixelRow(rowsBelow, y + margin, margin, width, steps, pixelRow(y));
+            doubledPixelRow(rowsBelow, y + margin, margin, width, rowSteps(colour, offset, y), pixelRow(y));
         }
     });
 }
@@ -560,11 +557,8 @@ void applyVideoEffects(QImage& image, const EffectParams& params, GrainOffset of
     }
     forRows(rows, image.height(), [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
-            effects::ColourSteps line = colour;
-            line.noiseX = offset.x;
-            line.noiseY = offset.y + std::uint32_t(y);
             std::uint32_t* row = pixelRow(y);
-            effects::colourRow(row, image.width(), line, row);
+            effects::colourRow(row, image.width(), rowSteps(colour, offset, y), row);
         }
     });
 }
