@@ -110,18 +110,13 @@ bool FrameConverter::convertInto(const AVFrame& frame, const FramePlan& plan, uc
     const bool sameSize = cropped->width == width && cropped->height == height;
     const int matrix = colourMatrix(frame);
     if (sameSize && source == AV_PIX_FMT_YUV420P && vectorYuvConversionAvailable()) {
-        // Our own converter takes half of swscale's time for the most common pictures, and rounds exactly.
-        if (matrix != yuvMatrixFor_ || fullRange != yuvMatrixFullRange_) {
-            yuvMatrix_ = yuvMatrix(sws_getCoefficients(matrix), fullRange);
-            yuvMatrixFor_ = matrix;
-            yuvMatrixFullRange_ = fullRange;
-        }
+        // Our own converter is faster than swscale's for the most common pictures, and rounds exactly.
         YuvPlanes planes;
         for (int p = 0; p < 3; ++p) {
             planes.data[p] = cropped->data[p];
             planes.stride[p] = cropped->linesize[p];
         }
-        convertYuv420ToBgra(planes, width, height, yuvMatrix_, bits, bytesPerLine);
+        convertYuv420ToBgra(planes, width, height, yuvMatrix(sws_getCoefficients(matrix), fullRange), bits, bytesPerLine);
         return true;
     }
     // swscale's fast unscaled YUV-to-RGB converters work in steps of 16 pixels: at other widths they leave the

@@ -6,7 +6,6 @@
 #include "platform/media/FfmpegSupport.h"
 #include "platform/media/FrameBuffers.h"
 #include "platform/media/FrameGeometry.h"
-#include "platform/media/YuvToBgra.h"
 
 #include <QImage>
 
@@ -34,9 +33,6 @@ private:
     const SwsContext* configuredScaler_ = nullptr;
     int matrix_ = -1;
     bool fullRange_ = false;
-    YuvMatrix yuvMatrix_;
-    int yuvMatrixFor_ = -1;
-    bool yuvMatrixFullRange_ = false;
 };
 
 } // namespace dp::media::ffmpeg
