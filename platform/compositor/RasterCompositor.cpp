@@ -304,8 +304,8 @@ PlayerLayer* RasterCompositor::soleOpaquePlayer(Layer& layer, const QRectF& pare
         auto& player = static_cast<PlayerLayer&>(layer);
         if (!layer.sublayers().empty() || !coversOpaquely(layer, rect))
             return nullptr;
-        const auto frame = player.player()->currentFrame();
-        return frame->unconverted ? nullptr : &player;
+        const auto frame = player.player() ? player.player()->currentFrame() : nullptr;
+        return frame && !frame->unconverted ? &player : nullptr;
     }
     const Layer* parent = layer.superlayer();
     if (layer.kind() != LayerKind::plain || (parent && layer.frame() != parent->bounds()))
