@@ -291,7 +291,9 @@ int main(int argc, char** argv)
                 "%.1f)\n",
                 median({oursNeutral.quitMs, oursFull.quitMs, paused.quitMs}), oursNeutral.quitMs, oursFull.quitMs,
                 paused.quitMs);
-    std::printf("peak resident memory, driftpane: %.1f MB   (target <= 200)\n", peak);
+    const double mpvPeak = std::max(mpvNeutral.peakResidentMB, mpvFull.peakResidentMB);
+    std::printf("peak resident memory, driftpane: %.1f MB, %.2f of mpv's %.1f MB   (target <= 0.7)\n", peak,
+                mpvPeak > 0 ? peak / mpvPeak : 0.0, mpvPeak);
     std::printf("paused: %.4f cpu-s/s, %.2f wake-ups/s, %.2f pictures/s   (target <= 1 wake-up/s, no pictures)\n",
                 paused.processorPerSecond, paused.wakeupsPerSecond, paused.picturesPerSecond);
     std::printf("under another program's desktop: %.4f cpu-s/s, %.2f wake-ups/s   (target <= 1 wake-up/s)\n",
