@@ -77,8 +77,9 @@ TEST_F(HotKeysTest, switchedOffHotKeysDoNothing)
     EXPECT_FALSE(isHeld(keyPeriod));
 
     press(QStringLiteral("ctrl+alt+super+p"));
+    EXPECT_TRUE(screen.keepsMoving(3000)) << "the wallpaper paused";
     press(QStringLiteral("ctrl+alt+super+period"));
-    EXPECT_TRUE(screen.waitUntilMoving(changeTimeoutMs)) << "the wallpaper stopped";
+    EXPECT_TRUE(screen.keepsMoving(3000)) << "the wallpaper stopped";
     EXPECT_FALSE(home.dataValue(selectionKey).isEmpty());
     quit(*program);
 }

@@ -1,11 +1,11 @@
 // The Settings page of the running program, used with the mouse and keyboard on its screen: Brightness dims the
 // wallpaper, the shortcuts' switch lets go of the keys and takes them again, and Reset All Settings asks first.
 #include "tests/e2e/ShellFixture.h"
+#include "tests/support/XKeyGrabClient.h"
 #include "tests/ui/settings/SettingsGeometry.h"
 
 #include <QPainter>
-#include <cstdlib>
-#include <xcb/xcb.h>
+#include <cmath>
 
 namespace dp::test {
 namespace {
@@ -23,26 +23,9 @@ const QPoint resetAllButton(150, 633);
 // once.
 bool anotherProgramCanGrabPlayPause(const QString& display)
 {
-    constexpr xcb_keysym_t keyP = 0x70;
-    constexpr quint16 controlAltSuper = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
-    xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
-    const int keys = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
-        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, quint8(keys)), nullptr);
-    xcb_keycode_t keycode = 0;
-    for (int i = 0; mapping && i < keys && !keycode; ++i)
-        if (xcb_get_keyboard_mapping_keysyms(mapping)[i * mapping->keysyms_per_keycode] == keyP)
-            keycode = xcb_keycode_t(setup->min_keycode + i);
-    std::free(mapping);
-    xcb_generic_error_t* refused = xcb_request_check(
-        connection, xcb_grab_key_checked(connection, 1, root, controlAltSuper, keycode, XCB_GRAB_MODE_ASYNC,
-                                         XCB_GRAB_MODE_ASYNC));
-    const bool grabbed = keycode != 0 && refused == nullptr;
-    std::free(refused);
-    xcb_disconnect(connection); // which lets go of the grab
-    return grabbed;
+    const XKeyGrabClient other(display);
+    const quint8 keyP = other.keycode(0x70);
+    return other.isConnected() && keyP != 0 && !other.isTaken(keyP);
 }
 
 class SettingsTest : public ShellTest {
