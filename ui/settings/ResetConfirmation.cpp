@@ -24,8 +24,10 @@ ResetConfirmation::ResetConfirmation(QObject* parent) : QObject(parent) {}
 
 ResetConfirmation::~ResetConfirmation()
 {
-    if (box_ && ownsBox_)
+    if (box_ && ownsBox_) {
+        box_->disconnect(this); // no "closed" from a half-destroyed object
         delete box_;
+    }
 }
 
 QWindow* ResetConfirmation::ownerWindow() const
@@ -68,7 +70,7 @@ void ResetConfirmation::open()
     if (owner && !ownerWidget) {
         box->winId();
         box->windowHandle()->setTransientParent(owner);
-        connect(owner, &QObject::destroyed, [box = QPointer<QMessageBox>(box)] { delete box.data(); });
+        connect(owner, &QObject::destroyed, box, [box] { delete box; });
     }
     ownsBox_ = owner == nullptr;
     box_ = box;
