@@ -22,7 +22,9 @@ QString roundedFontFamily(const QStringList& families, const QString& interfaceF
 
 QString InterfaceFonts::rounded() const
 {
-    return roundedFontFamily(QFontDatabase::families(), QGuiApplication::font().family());
+    if (rounded_.isEmpty())
+        rounded_ = roundedFontFamily(QFontDatabase::families(), QGuiApplication::font().family());
+    return rounded_;
 }
 
 } // namespace dp

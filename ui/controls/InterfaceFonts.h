@@ -22,6 +22,9 @@ class InterfaceFonts : public QObject {
 public:
     using QObject::QObject;
     QString rounded() const;
+
+private:
+    mutable QString rounded_; // looked up once: the installed families don't change while the program runs
 };
 
 } // namespace dp
