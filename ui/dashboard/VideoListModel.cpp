@@ -109,17 +109,18 @@ void VideoListModel::refreshDates()
 {
     const Date before = refreshed_;
     refreshed_ = scheduler_.now();
-    for (int row = 0; row < rows_.size();) {
-        if (!shownDate(rows_[row]) || subtitle(rows_[row], before) == subtitle(rows_[row], refreshed_)) {
-            ++row;
+    const auto aged = [&](int row) {
+        return shownDate(rows_[row]) && subtitle(rows_[row], before) != subtitle(rows_[row], refreshed_);
+    };
+    // Neighbouring rows whose text changed are told in one run.
+    for (int row = 0; row < rows_.size(); ++row) {
+        if (!aged(row))
             continue;
-        }
         int last = row;
-        while (last + 1 < rows_.size() && shownDate(rows_[last + 1])
-               && subtitle(rows_[last + 1], before) != subtitle(rows_[last + 1], refreshed_))
+        while (last + 1 < rows_.size() && aged(last + 1))
             ++last;
         emit dataChanged(index(row), index(last), {SubtitleRole});
-        row = last + 1;
+        row = last;
     }
     scheduleRefresh();
 }
