@@ -42,8 +42,7 @@ double medianMilliseconds(Row row, int frames)
             row(y);
         times.push_back(threadMilliseconds() - start);
     }
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
 }
 
 } // namespace

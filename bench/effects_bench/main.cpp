@@ -51,8 +51,7 @@ double millisecondsPerFrame(QSize size, const dp::EffectParams& params, dp::Para
         dp::applyVideoEffects(work, params, dp::GrainOffset{std::uint32_t(i), std::uint32_t(3 * i)}, rows);
         times.push_back(clock() - start);
     }
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
 }
 
 // The largest and the mean difference in levels of the fast full look from the plain version, on one frame.
