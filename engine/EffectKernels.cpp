@@ -1,5 +1,7 @@
 #include "engine/EffectKernels.h"
 
+#include "platform/foundation/ProcessorFeatures.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -249,11 +251,11 @@ namespace avx2 {
 } // namespace avx2
 #undef DP_FIXED_AVX2
 #pragma GCC pop_options
-const bool processorHasAvx2 = __builtin_cpu_supports("avx2");
+const bool avx2KernelsBuilt = true;
 #else
-const bool processorHasAvx2 = false;
+const bool avx2KernelsBuilt = false;
 #endif
-std::atomic<bool> hasAvx2{processorHasAvx2};
+std::atomic<bool> hasAvx2{avx2KernelsBuilt && processorHasAvx2()};
 
 namespace baseline {
 #include "engine/EffectKernels.inc"
@@ -263,7 +265,7 @@ namespace baseline {
 
 void useFixedKernels(FixedKernels kernels)
 {
-    hasAvx2 = processorHasAvx2 && kernels == FixedKernels::fastest;
+    hasAvx2 = avx2KernelsBuilt && processorHasAvx2() && kernels == FixedKernels::fastest;
 }
 
 std::vector<std::uint16_t> fixedWeights(const std::vector<float>& weights)

@@ -164,6 +164,18 @@ void blurAcross(const float* row, int count, const Kernel& kernel, std::vector<s
     effects::blurFixedRow(padded.data(), count, kernel.fixedWeights.data(), radius, out);
 }
 
+// Rows y and y + 1 of one plane blurred down the columns into `first` and `second`, from the rows blurred across
+// that `across(row)` gives, the top and bottom rows repeated; `window` is per blur.
+template <typename AcrossRows>
+void blurRowPairDown(const AcrossRows& across, int y, int height, int width, const Kernel& kernel,
+                     std::vector<const std::uint16_t*>& window, float* first, float* second)
+{
+    window.resize(2 * std::size_t(kernel.radius) + 2);
+    for (int k = -kernel.radius; k <= kernel.radius + 1; ++k)
+        window[std::size_t(k + kernel.radius)] = across(std::clamp(y + k, 0, height - 1));
+    effects::blurFixedColumns(window.data(), width, kernel.fixedWeights.data(), kernel.radius, first, second);
+}
+
 // The rows of a plane blurred down the columns, made two at a time when first asked for; a band of rows keeps
 // the last few, since neighbouring output rows ask for the same ones. The saturation and the exposure are applied
 // to them here, on the smallest level, rather than to every pixel of the picture: the saturation is linear and so
@@ -184,13 +196,9 @@ public:
                 return slot.rows();
         Slot& first = take(y);
         Slot& second = take(y + 1 < across_.height ? y + 1 : -1);
-        window_.resize(2 * std::size_t(kernel_.radius) + 2);
-        for (int c = 0; c < 3; ++c) {
-            for (int k = -kernel_.radius; k <= kernel_.radius + 1; ++k)
-                window_[std::size_t(k + kernel_.radius)] = across_.row(c, std::clamp(y + k, 0, across_.height - 1));
-            effects::blurFixedColumns(window_.data(), across_.width, kernel_.fixedWeights.data(), kernel_.radius,
-                                      first.channel(c), second.channel(c));
-        }
+        for (int c = 0; c < 3; ++c)
+            blurRowPairDown([&](int row) { return across_.row(c, row); }, y, across_.height, across_.width, kernel_,
+                            window_, first.channel(c), second.channel(c));
         for (Slot* slot : {&first, &second})
             if (adjust_.saturation || adjust_.exposes)
                 effects::adjustRow(slot->channel(0), slot->channel(1), slot->channel(2), across_.width, adjust_);
@@ -242,7 +250,6 @@ public:
         buffers_.line.resize(6 * stride_);
         buffers_.padded.resize(3 * std::size_t(width + 2 * kernel.radius));
         buffers_.stored.assign(std::size_t(size_), -1);
-        buffers_.window.resize(std::size_t(size_));
     }
 
     // Rows y and y + 1 are made together; asking for y + 1 next returns the second.
@@ -253,12 +260,9 @@ public:
             made_ = -1;
             return {line + 3 * stride_, line + 4 * stride_, line + 5 * stride_};
         }
-        for (int c = 0; c < 3; ++c) {
-            for (int k = -kernel_.radius; k <= kernel_.radius + 1; ++k)
-                buffers_.window[std::size_t(k + kernel_.radius)] = across(std::clamp(y + k, 0, height_ - 1), c);
-            effects::blurFixedColumns(buffers_.window.data(), width_, kernel_.fixedWeights.data(), kernel_.radius,
-                                      line + std::size_t(c) * stride_, line + std::size_t(c + 3) * stride_);
-        }
+        for (int c = 0; c < 3; ++c)
+            blurRowPairDown([&](int row) { return across(row, c); }, y, height_, width_, kernel_, buffers_.window,
+                            line + std::size_t(c) * stride_, line + std::size_t(c + 3) * stride_);
         made_ = y + 1;
         return {line, line + stride_, line + 2 * stride_};
     }

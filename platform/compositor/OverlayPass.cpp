@@ -1,5 +1,7 @@
 #include "platform/compositor/OverlayPass.h"
 
+#include "platform/foundation/ProcessorFeatures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -166,7 +168,6 @@ int applyRowAvx2(std::uint32_t* line, const std::uint32_t* from, const std::uint
 #pragma GCC diagnostic pop
 #pragma GCC pop_options
 
-const bool processorHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 } // namespace
@@ -334,7 +335,7 @@ void FusedOverlay::apply(uchar* bits, qsizetype bytesPerLine, const QRect& rect,
                       : nullptr;
         int x = 0;
 #if defined(DP_OVERLAY_AVX2)
-        if (processorHasAvx2)
+        if (processorHasAvx2())
             x = applyRowAvx2(line, from, through, shade, width, pass);
 #endif
 #if defined(__SSE2__)

@@ -1,5 +1,7 @@
 #include "platform/media/YuvToBgra.h"
 
+#include "platform/foundation/ProcessorFeatures.h"
+
 #include <algorithm>
 #include <cmath>
 #if defined(__x86_64__)
@@ -107,8 +109,6 @@ int convertVectorRun(const std::uint8_t* luma, const std::uint8_t* blueDifferenc
 #pragma GCC diagnostic pop
 #pragma GCC pop_options
 
-const bool processorHasAvx2 = __builtin_cpu_supports("avx2");
-
 #else
 
 int convertVectorRun(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, int, const YuvMatrix&,
@@ -116,8 +116,6 @@ int convertVectorRun(const std::uint8_t*, const std::uint8_t*, const std::uint8_
 {
     return 0;
 }
-
-const bool processorHasAvx2 = false;
 
 #endif
 
@@ -145,13 +143,13 @@ YuvMatrix yuvMatrix(const int coefficients[4], bool fullRange)
 
 bool vectorYuvConversionAvailable()
 {
-    return processorHasAvx2;
+    return processorHasAvx2();
 }
 
 void convertYuv420ToBgra(const YuvPlanes& planes, int width, int height, const YuvMatrix& matrix,
                          std::uint8_t* out, std::ptrdiff_t outStride, bool plainOnly)
 {
-    const bool vector = processorHasAvx2 && !plainOnly;
+    const bool vector = processorHasAvx2() && !plainOnly;
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* luma = planes.data[0] + planes.stride[0] * row;
         const std::uint8_t* u = planes.data[1] + planes.stride[1] * (row / 2);
