@@ -74,12 +74,11 @@ DP_INLINE u32x8 toByte(f32x8 value)
     return reinterpret_cast<u32x8>(rounded);
 }
 
-// The noise of eight pixels (x + step·i, y), as 24-bit integers k: the noise value is k / 2^24.
-template <std::uint32_t step = 1>
+// The noise of eight pixels (x + i, y), as 24-bit integers k: the noise value is k / 2^24.
 DP_INLINE i32x8 noiseBlock(std::uint32_t x, std::uint32_t y)
 {
-    // (x + step·i)·a + y·b for the eight lanes i, with the products of the lanes' steps known beforehand.
-    constexpr std::uint32_t a = 0x8DA6B343u * step;
+    // (x + i)·a + y·b for the eight lanes i, with the lanes' products i·a known beforehand.
+    constexpr std::uint32_t a = 0x8DA6B343u;
     u32x8 h = u32x8{0, a, 2 * a, 3 * a, 4 * a, 5 * a, 6 * a, 7 * a} + (x * 0x8DA6B343u + y * 0xD8163841u);
     h ^= h >> 16;
     h *= 0x7FEB352Du;
@@ -132,12 +131,11 @@ public:
     {
     }
 
-    // On the pixels noiseX + step·i.
-    template <std::uint32_t step = 1>
+    // On the pixels noiseX + i.
     DP_INLINE void apply(f32x8& blue, f32x8& green, f32x8& red, std::uint32_t noiseX) const
     {
         // α(2n − 1) in one multiply-add of n's integer k: k · 2α / 2^24 − α.
-        const f32x8 amount = __builtin_convertvector(noiseBlock<step>(noiseX, noiseY_), f32x8) * scale_ - opacity_;
+        const f32x8 amount = __builtin_convertvector(noiseBlock(noiseX, noiseY_), f32x8) * scale_ - opacity_;
         blue = overlay(blue, amount);
         green = overlay(green, amount);
         red = overlay(red, amount);
@@ -248,6 +246,7 @@ namespace {
 #define DP_FIXED_AVX2
 namespace avx2 {
 #include "engine/EffectKernels.inc"
+#include "engine/DoubleAndColourRow.inc"
 } // namespace avx2
 #undef DP_FIXED_AVX2
 #pragma GCC pop_options
@@ -259,6 +258,7 @@ std::atomic<bool> hasAvx2{avx2KernelsBuilt && processorHasAvx2()};
 
 namespace baseline {
 #include "engine/EffectKernels.inc"
+#include "engine/DoubleAndColourRow.inc"
 } // namespace baseline
 
 } // namespace
@@ -421,108 +421,13 @@ void colourRow(const float* blue, const float* green, const float* red, int coun
     }
 }
 
-// The sixteen outputs of the eight pairs at `i` of doubleAndColourRow's inputs, as the blocks of the even and the
-// odd ones. The weights of mixing (¾, ¼) and doubling (¼, ¾) multiplied out: output 2j takes 9/16 of the nearer row's input
-// j + 1, 3/16 of the farther row's and 3/16 and 1/16 of their inputs j; output 2j + 1 the same with j + 2 for j.
-DP_INLINE void doubledBlocks(const float* const* near, const float* const* far, int i, f32x8 (&even)[3],
-                             f32x8 (&odd)[3])
-{
-#pragma GCC unroll 3
-    for (int c = 0; c < 3; ++c) {
-        const f32x8 middle = 0.5625f * load(near[c] + i + 1) + 0.1875f * load(far[c] + i + 1);
-        even[c] = middle + 0.1875f * load(near[c] + i) + 0.0625f * load(far[c] + i);
-        odd[c] = middle + 0.1875f * load(near[c] + i + 2) + 0.0625f * load(far[c] + i + 2);
-    }
-}
-
-// Levels to bytes as toByte does, but rounded to the nearest even integer at halves: the float sum with 2^23 holds
-// the rounded value in its low bits. The exponent bits left above the byte are then shifted out (red, green) or lie
-// under the alpha (blue).
-DP_INLINE u32x8 roundedByteBits(f32x8 value)
-{
-    const f32x8 highest = splat(255.0f);
-    value = highest < value ? highest : value;
-    value = value < 0.0f ? f32x8{} : value;
-    return reinterpret_cast<u32x8>(value + 8388608.0f);
-}
-
-DP_INLINE u32x8 packRoundedPixels(f32x8 blue, f32x8 green, f32x8 red)
-{
-    return 0xFF000000u | (roundedByteBits(red) << 16) | (roundedByteBits(green) << 8) | roundedByteBits(blue);
-}
-
-// Sixteen pixels from columns x on: `finish` takes three planes of eight pixels at columns x + 2i to packed pixels.
-template <typename Finish>
-DP_INLINE void finishBlocks(const Finish& finish, const f32x8 (&even)[3], const f32x8 (&odd)[3], int x,
-                            std::uint32_t* pixels)
-{
-    const u32x8 evenPixels = finish(even, x);
-    const u32x8 oddPixels = finish(odd, x + 1);
-    storePixels(pixels, __builtin_shuffle(evenPixels, oddPixels, u32x8{0, 8, 1, 9, 2, 10, 3, 11}));
-    storePixels(pixels + 8, __builtin_shuffle(evenPixels, oddPixels, u32x8{4, 12, 5, 13, 6, 14, 7, 15}));
-}
-
-// doubleAndColourRow's body.
-template <typename Finish>
-DP_INLINE void doubleAndFinishRow(const float* const* near, const float* const* far, int count, const Finish& finish,
-                                  std::uint32_t* out)
-{
-    f32x8 even[3], odd[3];
-    int i = 0;
-    for (; 2 * i + 16 <= count; i += 8) {
-        doubledBlocks(near, far, i, even, odd);
-        finishBlocks(finish, even, odd, 2 * i, out + 2 * i);
-    }
-    if (2 * i < count) {
-        // The last pairs and the two values around them, padded with zeros to the ten values a block reads.
-        const int values = (count + 1) / 2 - i + 2;
-        float tail[6][10] = {};
-        const float* nearTail[3];
-        const float* farTail[3];
-        for (int c = 0; c < 3; ++c) {
-            std::memcpy(tail[c], near[c] + i, sizeof(float) * std::size_t(values));
-            std::memcpy(tail[c + 3], far[c] + i, sizeof(float) * std::size_t(values));
-            nearTail[c] = tail[c];
-            farTail[c] = tail[c + 3];
-        }
-        doubledBlocks(nearTail, farTail, 0, even, odd);
-        std::uint32_t pixels[16];
-        finishBlocks(finish, even, odd, 2 * i, pixels);
-        std::memcpy(out + 2 * i, pixels, sizeof(std::uint32_t) * std::size_t(count - 2 * i));
-    }
-}
-
-// The two ways doubleAndColourRow finishes the eight pixels x + 2i.
-struct PackOnly {
-    DP_INLINE u32x8 operator()(const f32x8 (&planes)[3], int) const
-    {
-        return packRoundedPixels(planes[0], planes[1], planes[2]);
-    }
-};
-struct GrainAndPack {
-    GrainOverlay grain;
-    std::uint32_t noiseX;
-
-    DP_INLINE u32x8 operator()(const f32x8 (&planes)[3], int x) const
-    {
-        f32x8 blue = planes[0], green = planes[1], red = planes[2];
-        grain.apply<2>(blue, green, red, noiseX + std::uint32_t(x));
-        return packRoundedPixels(blue, green, red);
-    }
-};
-
-DP_VECTOR_CLONES
 void doubleAndColourRow(const float* const (&near)[3], const float* const (&far)[3], int count,
                         const ColourSteps& steps, std::uint32_t* out)
 {
-    // Copies that the pixels written can't alias, so that they stay in registers.
-    const float* const nearRows[3] = {near[0], near[1], near[2]};
-    const float* const farRows[3] = {far[0], far[1], far[2]};
-    if (steps.grain)
-        doubleAndFinishRow(nearRows, farRows, count, GrainAndPack{{steps.grainOpacity, steps.noiseY}, steps.noiseX},
-                           out);
+    if (hasAvx2)
+        avx2::doubleAndColourRow(near, far, count, steps, out);
     else
-        doubleAndFinishRow(nearRows, farRows, count, PackOnly{}, out);
+        baseline::doubleAndColourRow(near, far, count, steps, out);
 }
 
 DP_VECTOR_CLONES

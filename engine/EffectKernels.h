@@ -108,8 +108,8 @@ void colourRow(const std::uint32_t* source, int count, const ColourSteps& steps,
 // mixRows, doubleRow and colourRow in one pass with no row of levels in between, for the grain alone (the saturation
 // and the exposure of `steps` are left out): `near` and `far` are the three planes of the rows mixed, each holding
 // (count + 1) / 2 values with the edge values repeated once before and after (as doubleRow's `padded`); `count`
-// pixels are written to `out`. Halves of a level are rounded to the even neighbour, so a value may differ by one
-// from colourRow's.
+// pixels are written to `out`. It works in 16-bit fixed point, in 32nds of a level, for levels from −1024 to 1024
+// whose neighbours lie less than 1024 levels apart, so a value may differ by one from colourRow's.
 void doubleAndColourRow(const float* const (&near)[3], const float* const (&far)[3], int count,
                         const ColourSteps& steps, std::uint32_t* out);
 

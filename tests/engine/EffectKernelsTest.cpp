@@ -41,16 +41,34 @@ struct Inputs {
     }
 };
 
-TEST_P(DoubleAndColourRowTest, givesThePixelsOfMixingDoublingAndColouringOneAfterTheOther)
+constexpr std::uint32_t untouched = 0x12345678;
+
+// The pixels of doubleAndColourRow for a case, with one more pixel past the row.
+std::vector<std::uint32_t> fusedPixels(const DoubledRowCase& c, const Inputs& inputs, const ColourSteps& steps)
 {
-    const DoubledRowCase& c = GetParam();
-    const int pairs = (c.count + 1) / 2;
-    const Inputs inputs(pairs, c.lowest, c.highest, quint32(c.count));
+    std::vector<std::uint32_t> fused(std::size_t(c.count) + 1, untouched);
+    const float* const near[3] = {inputs.near[0].data(), inputs.near[1].data(), inputs.near[2].data()};
+    const float* const far[3] = {inputs.far[0].data(), inputs.far[1].data(), inputs.far[2].data()};
+    doubleAndColourRow(near, far, c.count, steps, fused.data());
+    return fused;
+}
+
+ColourSteps grainSteps(const DoubledRowCase& c)
+{
     ColourSteps steps;
     steps.grain = c.grain > 0;
     steps.grainOpacity = c.grain;
     steps.noiseX = c.noiseX;
     steps.noiseY = 77;
+    return steps;
+}
+
+TEST_P(DoubleAndColourRowTest, givesThePixelsOfMixingDoublingAndColouringOneAfterTheOther)
+{
+    const DoubledRowCase& c = GetParam();
+    const int pairs = (c.count + 1) / 2;
+    const Inputs inputs(pairs, c.lowest, c.highest, quint32(c.count));
+    const ColourSteps steps = grainSteps(c);
 
     std::array<std::vector<float>, 3> doubled;
     std::vector<float> mixed(std::size_t(pairs) + 2);
@@ -62,11 +80,7 @@ TEST_P(DoubleAndColourRowTest, givesThePixelsOfMixingDoublingAndColouringOneAfte
     std::vector<std::uint32_t> expected(std::size_t(c.count));
     colourRow(doubled[0].data(), doubled[1].data(), doubled[2].data(), c.count, steps, expected.data());
 
-    constexpr std::uint32_t untouched = 0x12345678;
-    std::vector<std::uint32_t> fused(std::size_t(c.count) + 1, untouched);
-    const float* const near[3] = {inputs.near[0].data(), inputs.near[1].data(), inputs.near[2].data()};
-    const float* const far[3] = {inputs.far[0].data(), inputs.far[1].data(), inputs.far[2].data()};
-    doubleAndColourRow(near, far, c.count, steps, fused.data());
+    const std::vector<std::uint32_t> fused = fusedPixels(c, inputs, steps);
 
     for (int x = 0; x < c.count; ++x)
         for (const int shift : {0, 8, 16, 24}) {
@@ -75,6 +89,17 @@ TEST_P(DoubleAndColourRowTest, givesThePixelsOfMixingDoublingAndColouringOneAfte
             ASSERT_LE(std::abs(got - want), 1) << "pixel " << x << ", bits from " << shift;
         }
     EXPECT_EQ(fused.back(), untouched); // nothing written past the row
+}
+
+TEST_P(DoubleAndColourRowTest, givesTheSamePixelsWithTheBaselineKernels)
+{
+    const DoubledRowCase& c = GetParam();
+    const Inputs inputs((c.count + 1) / 2, c.lowest, c.highest, quint32(c.count));
+    const std::vector<std::uint32_t> fastest = fusedPixels(c, inputs, grainSteps(c));
+    useFixedKernels(FixedKernels::baseline);
+    const std::vector<std::uint32_t> baseline = fusedPixels(c, inputs, grainSteps(c));
+    useFixedKernels(FixedKernels::fastest);
+    EXPECT_EQ(baseline, fastest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,10 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubledRowCase{"oddWide", 321, 0.055f, 0, 255, 17},
                       DoubledRowCase{"wide", 1920, 0.055f, 0, 255, 900},
                       DoubledRowCase{"noGrain", 1921, 0, 0, 255, 0},
+                      // Wide rows are done in several parts.
+                      DoubledRowCase{"threeParts", 4099, 0.22f, 0, 255, 3},
                       DoubledRowCase{"noGrainShort", 9, 0, 0, 255, 0},
                       // Exposed levels run past both ends and are clamped.
                       DoubledRowCase{"pastTheEnds", 99, 0.055f, -20, 280, 2},
                       DoubledRowCase{"strongGrainPastTheEnds", 64, 0.22f, -20, 280, 4},
+                      // The grain of levels far above the lightest stays there.
+                      DoubledRowCase{"farPastTheLightEnd", 128, 0.22f, 700, 1000, 6},
                       DoubledRowCase{"darks", 45, 0.22f, 0, 4, 8},
                       DoubledRowCase{"lights", 45, 0.22f, 251, 255, 8}),
     [](const auto& info) { return std::string(info.param.name); });
