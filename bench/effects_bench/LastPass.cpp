@@ -57,12 +57,14 @@ void printLastPass()
 
     const float* const near[3] = {level.near(0), level.near(1), level.near(2)};
     const float* const far[3] = {level.far(0), level.far(1), level.far(2)};
-    const double fused = medianMilliseconds(
-        [&](int y) {
-            steps.noiseY = std::uint32_t(y);
-            doubleAndColourRow(near, far, width, steps, frame.data() + std::size_t(y) * width);
-        },
-        60);
+    auto fusedRow = [&](int y) {
+        steps.noiseY = std::uint32_t(y);
+        doubleAndColourRow(near, far, width, steps, frame.data() + std::size_t(y) * width);
+    };
+    const double fused = medianMilliseconds(fusedRow, 60);
+    useFixedKernels(FixedKernels::baseline);
+    const double baseline = medianMilliseconds(fusedRow, 60);
+    useFixedKernels(FixedKernels::fastest);
 
     std::vector<float> mixed(pairs + 2);
     std::vector<float> line(3 * std::size_t(width));
@@ -80,4 +82,5 @@ void printLastPass()
     std::printf("last pass of the blurred look (doubling, grain, packing) 1920x1080, one core: %.2f ms/frame in one "
                 "pass, %.2f as three\n",
                 fused, separate);
+    std::printf("last pass of the blurred look in one pass, processors without AVX2: %.2f ms/frame\n", baseline);
 }
