@@ -122,48 +122,26 @@ DP_INLINE void adjustBlock(f32x8& blue, f32x8& green, f32x8& red, const ColourSt
     }
 }
 
-// The overlay of grey noise n at opacity α is, in 0…255 units, c + α(2n − 1)·min(c, 255 − c): below the middle
-// 2cn, above it 255 − 2(255 − c)(1 − n), both c + α(2n − 1)·(distance to the nearer end).
-class GrainOverlay {
-public:
-    GrainOverlay(float opacity, std::uint32_t noiseY)
-        : scale_(2 * opacity / 16777216.0f), opacity_(opacity), noiseY_(noiseY)
-    {
-    }
-
-    // On the pixels noiseX + i.
-    DP_INLINE void apply(f32x8& blue, f32x8& green, f32x8& red, std::uint32_t noiseX) const
-    {
-        // α(2n − 1) in one multiply-add of n's integer k: k · 2α / 2^24 − α.
-        const f32x8 amount = __builtin_convertvector(noiseBlock(noiseX, noiseY_), f32x8) * scale_ - opacity_;
-        blue = overlay(blue, amount);
-        green = overlay(green, amount);
-        red = overlay(red, amount);
-    }
-
-private:
-    DP_INLINE static f32x8 overlay(f32x8 c, f32x8 amount)
-    {
-        const f32x8 inverse = 255.0f - c;
-        return c + amount * (c < inverse ? c : inverse);
-    }
-
-    float scale_;
-    float opacity_;
-    std::uint32_t noiseY_;
-};
-
-DP_INLINE u32x8 packPixels(f32x8 blue, f32x8 green, f32x8 red)
-{
-    return 0xFF000000u | (toByte(red) << 16) | (toByte(green) << 8) | toByte(blue);
-}
-
+// Eight pixels with the saturation, the exposure and the grain of `steps`, packed. The grain is the overlay of grey
+// noise n at opacity α, in 0…255 units c + α(2n − 1)·min(c, 255 − c): below the middle 2cn, above it
+// 255 − 2(255 − c)(1 − n), both c + α(2n − 1)·(distance to the nearer end).
 DP_INLINE u32x8 colourBlock(f32x8 blue, f32x8 green, f32x8 red, std::uint32_t noiseX, const ColourSteps& steps)
 {
     adjustBlock(blue, green, red, steps);
-    if (steps.grain)
-        GrainOverlay(steps.grainOpacity, steps.noiseY).apply(blue, green, red, noiseX);
-    return packPixels(blue, green, red);
+    if (steps.grain) {
+        // α(2n − 1) in one multiply-add of n's integer k: k · 2α / 2^24 − α.
+        const f32x8 amount = __builtin_convertvector(noiseBlock(noiseX, steps.noiseY), f32x8)
+                                 * (2 * steps.grainOpacity / 16777216.0f)
+                             - steps.grainOpacity;
+        auto overlay = [&](f32x8 c) {
+            const f32x8 inverse = 255.0f - c;
+            return c + amount * (c < inverse ? c : inverse);
+        };
+        blue = overlay(blue);
+        green = overlay(green);
+        red = overlay(red);
+    }
+    return 0xFF000000u | (toByte(red) << 16) | (toByte(green) << 8) | toByte(blue);
 }
 
 } // namespace

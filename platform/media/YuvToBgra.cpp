@@ -47,9 +47,8 @@ void convertPlainRun(const std::uint8_t* luma, const std::uint8_t* blueDifferenc
 #pragma GCC diagnostic ignored "-Wpsabi" // the vector helpers are inlined; no call passes vectors
 
 // 32 pixels a time; returns how many pixels of the row it did.
-int convertVectorRun(const std::uint8_t* luma, const std::uint8_t* blueDifference,
-                                                      const std::uint8_t* redDifference, int width,
-                                                      const YuvMatrix& m, std::uint8_t* out)
+int convertVectorRun(const std::uint8_t* luma, const std::uint8_t* blueDifference, const std::uint8_t* redDifference,
+                     int width, const YuvMatrix& m, std::uint8_t* out)
 {
     const __m256i lumaOffset = _mm256_set1_epi16(m.lumaOffset);
     const __m256i centre = _mm256_set1_epi16(128);
