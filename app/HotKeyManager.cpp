@@ -44,7 +44,7 @@ void HotKeyManager::registerAll()
     }
     for (const ActionKey& key : actionKeys) {
         const HotKeyID id{signature, static_cast<quint32>(key.action)};
-        if (const std::optional<HotKeyRef> ref = hotKeys_.registerHotKey(HotKeyCombination{key.keysym, modifiers}, id))
+        if (const std::optional<HotKeyRef> ref = hotKeys_.registerHotKey(HotKeyCombination{key.keyCode, modifiers}, id))
             registered_.push_back(*ref);
     }
 }

@@ -38,17 +38,18 @@ public:
     // The raw value is the hot key's ID.
     enum class Action : quint32 { togglePlayback = 1, turnOff = 2, next = 3, previous = 4, toggleMute = 5 };
 
-    // An action's key: the X keysym of its key, by which it is found on the active keyboard map.
+    // An action's key: the virtual key code of its place on the US layout, so that it stays the same key, not the
+    // same character, whichever layout is active.
     struct ActionKey {
         Action action;
-        quint32 keysym;
+        quint32 keyCode;
     };
     static constexpr std::array<ActionKey, 5> actionKeys{{
-        {Action::togglePlayback, 0x0070}, // P
-        {Action::turnOff, 0x002e},        // period
-        {Action::next, 0xff53},           // Right
-        {Action::previous, 0xff51},       // Left
-        {Action::toggleMute, 0x006d},     // M
+        {Action::togglePlayback, 35}, // P
+        {Action::turnOff, 47},        // period
+        {Action::next, 124},          // right arrow
+        {Action::previous, 123},      // left arrow
+        {Action::toggleMute, 46},     // M
     }};
     static constexpr Qt::KeyboardModifiers modifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     static constexpr quint32 signature = quint32('D') << 24 | quint32('R') << 16 | quint32('P') << 8 | quint32('N');

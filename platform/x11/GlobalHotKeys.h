@@ -8,10 +8,11 @@
 
 namespace dp {
 
-// A key combination: the key as an X keysym (the key producing that symbol in the active keyboard map) and the
-// modifiers held with it, of which Control, Alt and Meta (the Super key) count.
+// A key combination: the key by its place on the keyboard, given as the virtual key code of that place on the US
+// layout (P is 35), so that it stays the same key whichever layout is active; and the modifiers held with it, of
+// which Control, Alt and Meta (the Super key) count.
 struct HotKeyCombination {
-    quint32 keysym = 0;
+    quint32 keyCode = 0;
     Qt::KeyboardModifiers modifiers;
 
     friend bool operator==(const HotKeyCombination&, const HotKeyCombination&) = default;
@@ -37,7 +38,7 @@ public:
     virtual ~GlobalHotKeys() = default;
 
     // Claims the combination for the whole desktop session. Nothing when it can't be had: another program holds
-    // it, this program registered it already, or no key of the keyboard produces the keysym. Both calls return
+    // it, this program registered it already, or the keyboard has no key at that place. Both calls return
     // once the desktop has done it: a registered combination is held, and a released one is free for others.
     virtual std::optional<HotKeyRef> registerHotKey(HotKeyCombination combination, HotKeyID id) = 0;
     virtual void unregisterHotKey(HotKeyRef ref) = 0;

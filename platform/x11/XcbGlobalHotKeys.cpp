@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -35,6 +36,35 @@ quint16 xModifiers(Qt::KeyboardModifiers modifiers)
     return mask;
 }
 
+// XKB's names of the places on the US layout that the hot keys are put on, by their virtual key codes.
+struct KeyPlace {
+    quint32 keyCode;
+    XkbKeyName name;
+};
+constexpr KeyPlace usKeyPlaces[] = {
+    {35, xkbKeyName("AD10")},  // P
+    {46, xkbKeyName("AB07")},  // M
+    {47, xkbKeyName("AB09")},  // period
+    {123, xkbKeyName("LEFT")}, // left arrow
+    {124, xkbKeyName("RGHT")}, // right arrow
+};
+
+// The keys that give NumLock in the core keyboard map, taken from the lowest level where any key has it.
+std::vector<quint8> numLockKeys(const xcb_get_keyboard_mapping_reply_t& keyboard, int firstKeycode)
+{
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(&keyboard);
+    const int perKeycode = keyboard.keysyms_per_keycode;
+    const int keycodeCount = perKeycode == 0 ? 0 : xcb_get_keyboard_mapping_keysyms_length(&keyboard) / perKeycode;
+    std::vector<quint8> found;
+    for (int column = 0; column < perKeycode && found.empty(); ++column) {
+        for (int i = 0; i < keycodeCount; ++i) {
+            if (keysyms[i * perKeycode + column] == numLockKeysym)
+                found.push_back(quint8(firstKeycode + i));
+        }
+    }
+    return found;
+}
+
 // The modifier that one of `numLockKeys` is on, 0 when none is.
 quint16 numLockMask(const std::vector<quint8>& numLockKeys, const xcb_get_modifier_mapping_reply_t& modifiers)
 {
@@ -52,30 +82,34 @@ quint16 numLockMask(const std::vector<quint8>& numLockKeys, const xcb_get_modifi
 
 } // namespace
 
-// The core keyboard map: for each key code from `first`, `perKeycode` keysyms (groups and levels); and the
-// modifier NumLock is on.
+// The key code at each named place of the keyboard, and the modifier NumLock is on.
 struct XcbGlobalHotKeys::KeyboardMap {
-    int first = 0;
-    int perKeycode = 0;
-    std::vector<quint32> keysyms;
+    std::map<XkbKeyName, quint8> keycodes;
     quint16 numLock = 0;
 
-    int keycodeCount() const { return perKeycode == 0 ? 0 : int(keysyms.size()) / perKeycode; }
-
-    // The keys that produce `keysym`, taken from the lowest level where any key has it, so a symbol that one
-    // key gives unshifted is not also claimed on a key that gives it only with Shift or in another group.
-    std::vector<quint8> keycodesFor(quint32 keysym) const
+    // The key at the place that `keyCode` names on the US layout; nothing when this keyboard has no key there.
+    std::optional<quint8> keycodeAt(quint32 keyCode) const
     {
-        std::vector<quint8> found;
-        for (int column = 0; column < perKeycode && found.empty(); ++column) {
-            for (int i = 0; i < keycodeCount(); ++i) {
-                if (keysyms[size_t(i * perKeycode + column)] == keysym)
-                    found.push_back(quint8(first + i));
-            }
-        }
-        return found;
+        const auto place = std::find_if(std::begin(usKeyPlaces), std::end(usKeyPlaces),
+                                        [keyCode](const KeyPlace& p) { return p.keyCode == keyCode; });
+        if (place == std::end(usKeyPlaces))
+            return std::nullopt;
+        const auto found = keycodes.find(place->name);
+        if (found == keycodes.end())
+            return std::nullopt;
+        return found->second;
     }
 };
+
+void XcbGlobalHotKeys::Grab::place(const KeyboardMap& map)
+{
+    keycode = map.keycodeAt(combination.keyCode);
+    lockVariants = {0, XCB_MOD_MASK_LOCK};
+    if (map.numLock != 0 && !(modifiers & map.numLock)) {
+        lockVariants.push_back(map.numLock);
+        lockVariants.push_back(XCB_MOD_MASK_LOCK | map.numLock);
+    }
+}
 
 XcbGlobalHotKeys::XcbGlobalHotKeys(const QByteArray& displayName, QObject* parent) : QObject(parent)
 {
@@ -95,6 +129,7 @@ XcbGlobalHotKeys::XcbGlobalHotKeys(const QByteArray& displayName, QObject* paren
     }
     connection_ = connection;
     root_ = screens.data->root;
+    xkb_ = XkbKeyboard::start(connection_);
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &XcbGlobalHotKeys::readEvents);
 }
@@ -110,23 +145,19 @@ XcbGlobalHotKeys::KeyboardMap XcbGlobalHotKeys::keyboardMap() const
 {
     KeyboardMap map;
     const xcb_setup_t* setup = xcb_get_setup(connection_);
-    map.first = setup->min_keycode;
     const int count = setup->max_keycode - setup->min_keycode + 1;
     const xcb_get_keyboard_mapping_cookie_t keyboardCookie =
         xcb_get_keyboard_mapping(connection_, setup->min_keycode, quint8(count));
     const xcb_get_modifier_mapping_cookie_t modifierCookie = xcb_get_modifier_mapping(connection_);
+    // Asked while the server answers the two requests above.
+    if (xkb_)
+        map.keycodes = xkb_->keycodes();
     XcbReply<xcb_get_keyboard_mapping_reply_t> keyboard(
         xcb_get_keyboard_mapping_reply(connection_, keyboardCookie, nullptr));
     XcbReply<xcb_get_modifier_mapping_reply_t> modifiers(
         xcb_get_modifier_mapping_reply(connection_, modifierCookie, nullptr));
-    if (!keyboard)
-        return map;
-    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(keyboard.get());
-    const int length = xcb_get_keyboard_mapping_keysyms_length(keyboard.get());
-    map.perKeycode = keyboard->keysyms_per_keycode;
-    map.keysyms.assign(keysyms, keysyms + length);
-    if (modifiers)
-        map.numLock = numLockMask(map.keycodesFor(numLockKeysym), *modifiers);
+    if (keyboard && modifiers)
+        map.numLock = numLockMask(numLockKeys(*keyboard, setup->min_keycode), *modifiers);
     return map;
 }
 
@@ -138,14 +169,15 @@ std::optional<HotKeyRef> XcbGlobalHotKeys::registerHotKey(HotKeyCombination comb
         if (grab.combination == combination)
             return std::nullopt;
     }
-    Grab grab{combination, id, {}, xModifiers(combination.modifiers), {}};
+    Grab grab{combination, id, std::nullopt, xModifiers(combination.modifiers), {}};
     if (grab.modifiers == 0)
         return std::nullopt;
     const KeyboardMap map = keyboardMap();
     ignoredModifiers_ = XCB_MOD_MASK_LOCK | map.numLock;
-    const bool granted = grabKeys({&grab}, map).front();
+    grab.place(map);
+    const bool granted = grabKeys({&grab}).front();
     readEventsSoon();
-    if (grab.keycodes.empty())
+    if (!grab.keycode)
         return std::nullopt;
     if (!granted) {
         ungrab(grab);
@@ -155,24 +187,18 @@ std::optional<HotKeyRef> XcbGlobalHotKeys::registerHotKey(HotKeyCombination comb
     return lastRef_;
 }
 
-// Puts each of `grabs` on the keys that give its symbol in `map`; gives, for each, whether every grab was granted.
-std::vector<bool> XcbGlobalHotKeys::grabKeys(const std::vector<Grab*>& grabs, const KeyboardMap& map)
+// Grabs each of `grabs` on its key with its lock variants; gives, for each, whether every grab was granted.
+std::vector<bool> XcbGlobalHotKeys::grabKeys(const std::vector<Grab*>& grabs)
 {
     // Send every grab, then collect the answers: a combination another client holds comes back as BadAccess.
     std::vector<std::vector<xcb_void_cookie_t>> cookies(grabs.size());
     for (size_t g = 0; g < grabs.size(); ++g) {
-        Grab& grab = *grabs[g];
-        grab.keycodes = map.keycodesFor(grab.combination.keysym);
-        grab.lockVariants = {0, XCB_MOD_MASK_LOCK};
-        if (map.numLock != 0 && !(grab.modifiers & map.numLock)) {
-            grab.lockVariants.push_back(map.numLock);
-            grab.lockVariants.push_back(XCB_MOD_MASK_LOCK | map.numLock);
-        }
-        for (const quint8 keycode : grab.keycodes) {
-            for (const quint16 variant : grab.lockVariants) {
-                cookies[g].push_back(xcb_grab_key_checked(connection_, 1, root_, grab.modifiers | variant, keycode,
-                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-            }
+        const Grab& grab = *grabs[g];
+        if (!grab.keycode)
+            continue;
+        for (const quint16 variant : grab.lockVariants) {
+            cookies[g].push_back(xcb_grab_key_checked(connection_, 1, root_, grab.modifiers | variant, *grab.keycode,
+                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         }
     }
     std::vector<bool> granted;
@@ -203,9 +229,9 @@ void XcbGlobalHotKeys::ungrab(const Grab& grab)
     // Releasing a combination another client holds leaves that client's grab alone. Each release is waited for,
     // so that the combination is free for others once this returns, not only once the server gets to it.
     std::vector<xcb_void_cookie_t> cookies;
-    for (const quint8 keycode : grab.keycodes) {
+    if (grab.keycode) {
         for (const quint16 variant : grab.lockVariants)
-            cookies.push_back(xcb_ungrab_key_checked(connection_, keycode, root_, grab.modifiers | variant));
+            cookies.push_back(xcb_ungrab_key_checked(connection_, *grab.keycode, root_, grab.modifiers | variant));
     }
     for (const xcb_void_cookie_t cookie : cookies)
         std::free(xcb_request_check(connection_, cookie));
@@ -214,20 +240,28 @@ void XcbGlobalHotKeys::ungrab(const Grab& grab)
 
 void XcbGlobalHotKeys::followKeyboardMap()
 {
-    // Releases only this connection's grabs, old key codes and lock variants alike.
-    xcb_ungrab_key(connection_, XCB_GRAB_ANY, root_, XCB_MOD_MASK_ANY);
     const KeyboardMap map = keyboardMap();
     ignoredModifiers_ = XCB_MOD_MASK_LOCK | map.numLock;
-    std::vector<Grab*> grabs;
-    for (auto& [ref, grab] : grabs_)
-        grabs.push_back(&grab);
-    const std::vector<bool> granted = grabKeys(grabs, map);
-    // A combination that another client holds on its new keys stays registered without keys until the map
+    // A combination whose key and lock variants stay as they were keeps its grabs, so that it works all through the
+    // change. The others let go of all their old grabs before any takes its new key, which may be another's old one.
+    std::vector<Grab*> moved;
+    for (auto& [ref, grab] : grabs_) {
+        Grab placed = grab;
+        placed.place(map);
+        if (placed.keycode == grab.keycode && placed.lockVariants == grab.lockVariants)
+            continue;
+        ungrab(grab);
+        grab.keycode = placed.keycode;
+        grab.lockVariants = std::move(placed.lockVariants);
+        moved.push_back(&grab);
+    }
+    const std::vector<bool> granted = grabKeys(moved);
+    // A combination that another client holds on its new key stays registered without a key until the map
     // changes again.
-    for (size_t g = 0; g < grabs.size(); ++g) {
+    for (size_t g = 0; g < moved.size(); ++g) {
         if (!granted[g]) {
-            ungrab(*grabs[g]);
-            grabs[g]->keycodes.clear();
+            ungrab(*moved[g]);
+            moved[g]->keycode.reset();
         }
     }
     readEventsSoon();
@@ -257,8 +291,7 @@ void XcbGlobalHotKeys::readEvents()
                 continue;
             const quint16 state = key->state & allModifiers & ~ignoredModifiers_;
             for (const auto& [ref, grab] : grabs_) {
-                if (grab.modifiers == state &&
-                    std::find(grab.keycodes.begin(), grab.keycodes.end(), key->detail) != grab.keycodes.end()) {
+                if (grab.modifiers == state && grab.keycode == key->detail) {
                     pressed.push_back(grab.id);
                     break;
                 }
@@ -266,6 +299,8 @@ void XcbGlobalHotKeys::readEvents()
         } else if (type == XCB_MAPPING_NOTIFY) {
             const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
             mapChanged = mapChanged || mapping->request != XCB_MAPPING_POINTER;
+        } else if (xkb_ && xkb_->tellsOfChange(*event)) {
+            mapChanged = true;
         }
     }
     if (xcb_connection_has_error(connection_))

@@ -2,19 +2,21 @@
 
 #include "platform/x11/GlobalHotKeys.h"
 #include "platform/x11/KeyRepeatFilter.h"
+#include "platform/x11/XkbKeyboard.h"
 
 #include <QByteArray>
 #include <QObject>
+#include <optional>
 
-struct xcb_connection_t;
 class QSocketNotifier;
 
 namespace dp {
 
 // Global hot keys as passive key grabs on the root window of an X display, each combination also grabbed with
-// CapsLock and NumLock on. The display's events are read when its connection has data; presses go to the
-// handler on the main thread. A held key's repeats are not presses. When the keyboard or modifier map changes,
-// every combination is grabbed again on the keys that now give it.
+// CapsLock and NumLock on. A combination's key is the one at its place on the keyboard, found by XKB's name of that
+// place, whatever the active layout puts there. The display's events are read when its connection has data;
+// presses go to the handler on the main thread. A held key's repeats are not presses. When the keyboard, its key
+// names or its modifiers change, the combinations whose key or lock modifiers moved are grabbed again.
 class XcbGlobalHotKeys final : public QObject, public GlobalHotKeys {
     Q_OBJECT
 public:
@@ -29,17 +31,20 @@ public:
     void setPressedHandler(PressedHandler handler) override { handler_ = std::move(handler); }
 
 private:
+    struct KeyboardMap;
     struct Grab {
         HotKeyCombination combination;
         HotKeyID id;
-        std::vector<quint8> keycodes;
+        std::optional<quint8> keycode;
         quint16 modifiers = 0;
         std::vector<quint16> lockVariants;
+
+        // Puts the grab on the key at its place in `map`, with the lock modifiers of `map`.
+        void place(const KeyboardMap& map);
     };
-    struct KeyboardMap;
 
     KeyboardMap keyboardMap() const;
-    std::vector<bool> grabKeys(const std::vector<Grab*>& grabs, const KeyboardMap& map);
+    std::vector<bool> grabKeys(const std::vector<Grab*>& grabs);
     void ungrab(const Grab& grab);
     void followKeyboardMap();
     void readEvents();
@@ -47,6 +52,7 @@ private:
 
     xcb_connection_t* connection_ = nullptr;
     quint32 root_ = 0;
+    std::optional<XkbKeyboard> xkb_;
     QSocketNotifier* notifier_ = nullptr;
     std::map<HotKeyRef, Grab> grabs_;
     HotKeyRef lastRef_ = 0;

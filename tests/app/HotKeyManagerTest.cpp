@@ -35,12 +35,13 @@ public:
     void setIsMuted(bool value) override { calls << QStringLiteral("setIsMuted %1").arg(value); }
 };
 
-HotKeyCombination combination(quint32 keysym)
+HotKeyCombination combination(quint32 keyCode)
 {
-    return HotKeyCombination{keysym, Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier};
+    return HotKeyCombination{keyCode, Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier};
 }
 
-constexpr quint32 keyP = 0x70, keyPeriod = 0x2e, keyRight = 0xff53, keyLeft = 0xff51, keyM = 0x6d;
+// The virtual key codes of the keys' places on the US layout.
+constexpr quint32 keyP = 35, keyPeriod = 47, keyRight = 124, keyLeft = 123, keyM = 46;
 
 struct Shell {
     FakeGlobalHotKeys keys;
@@ -50,10 +51,10 @@ struct Shell {
     std::unique_ptr<HotKeyManager> manager = std::make_unique<HotKeyManager>(keys, defaults, scheduler, target);
 
     // Presses a combination and lets the main thread run what it queued.
-    QStringList press(quint32 keysym)
+    QStringList press(quint32 keyCode)
     {
         target.calls.clear();
-        keys.press(combination(keysym));
+        keys.press(combination(keyCode));
         EXPECT_TRUE(target.calls.isEmpty()) << "actions wait for the main thread's next turn";
         scheduler.runPosted();
         return target.calls;
@@ -67,7 +68,7 @@ TEST(HotKeyManager, TheFiveKeysTheirIdentifiersAndModifiers)
     struct Row {
         Action action;
         quint32 rawValue;
-        quint32 keysym;
+        quint32 keyCode;
     };
     const Row rows[] = {
         {Action::togglePlayback, 1, keyP}, {Action::turnOff, 2, keyPeriod}, {Action::next, 3, keyRight},
@@ -78,7 +79,7 @@ TEST(HotKeyManager, TheFiveKeysTheirIdentifiersAndModifiers)
         SCOPED_TRACE(rows[i].rawValue);
         EXPECT_EQ(HotKeyManager::actionKeys[i].action, rows[i].action);
         EXPECT_EQ(static_cast<quint32>(rows[i].action), rows[i].rawValue);
-        EXPECT_EQ(HotKeyManager::actionKeys[i].keysym, rows[i].keysym);
+        EXPECT_EQ(HotKeyManager::actionKeys[i].keyCode, rows[i].keyCode);
         EXPECT_EQ(HotKeyManager::actionFromRawValue(rows[i].rawValue), rows[i].action);
     }
     for (const quint32 outside : {0u, 6u, 0xFFFFFFFFu})

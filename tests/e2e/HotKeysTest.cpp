@@ -22,6 +22,18 @@ protected:
         const XKeyGrabClient other(display.name());
         return other.isConnected() && other.isTaken(other.keycode(keysym));
     }
+    // The same for the key at the place XKB names `name`.
+    bool isHeldAt(const char* name) const
+    {
+        const XKeyGrabClient other(display.name());
+        return other.isConnected() && other.isTaken(other.keycodeAt(name));
+    }
+    // Control+Alt+Super with the key at that place, whatever it gives.
+    QString onKeyAt(const char* name) const
+    {
+        const XKeyGrabClient other(display.name());
+        return QStringLiteral("ctrl+alt+super+%1").arg(other.keycodeAt(name));
+    }
 };
 
 TEST_F(HotKeysTest, controlAltSuperPPausesAndResumesTheWallpaper)
@@ -34,6 +46,25 @@ TEST_F(HotKeysTest, controlAltSuperPPausesAndResumesTheWallpaper)
     press(QStringLiteral("ctrl+alt+super+p"));
     EXPECT_TRUE(screen.waitUntilStill(changeTimeoutMs)) << "the wallpaper did not pause";
     press(QStringLiteral("ctrl+alt+super+p"));
+    EXPECT_TRUE(screen.waitUntilMoving(changeTimeoutMs)) << "the wallpaper did not resume";
+    quit(*program);
+}
+
+TEST_F(HotKeysTest, theKeyAtTheUSPlaceOfPStillPausesAfterTheLayoutIsSwitchedToDvorak)
+{
+    ProgramHome home;
+    auto program = launchPlaying(home);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(isHeld(keyP));
+
+    ASSERT_EQ(display.run(QStringLiteral("setxkbmap"),
+                          {"-rules", "evdev", "-model", "pc105", "-layout", "us", "-variant", "dvorak"}),
+              0);
+    // On Dvorak the US place of P (AD10) gives "l", and "p" is where the US layout has "r" (AD04).
+    press(onKeyAt("AD10"));
+    EXPECT_TRUE(screen.waitUntilStill(changeTimeoutMs)) << "the wallpaper did not pause";
+    EXPECT_FALSE(isHeldAt("AD04"));
+    press(onKeyAt("AD10"));
     EXPECT_TRUE(screen.waitUntilMoving(changeTimeoutMs)) << "the wallpaper did not resume";
     quit(*program);
 }

@@ -1,7 +1,10 @@
 #include "tests/support/XKeyGrabClient.h"
 
+#include "platform/x11/XkbKeyboard.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -55,6 +58,18 @@ std::vector<quint8> XKeyGrabClient::keycodes(quint32 keysym, size_t count, int f
     }
     std::free(reply);
     return found;
+}
+
+quint8 XKeyGrabClient::keycodeAt(const char* name) const
+{
+    const std::optional<XkbKeyboard> keyboard = XkbKeyboard::start(connection_);
+    if (!keyboard)
+        return 0;
+    XkbKeyName key{};
+    std::copy_n(name, std::min(std::strlen(name), key.size()), key.begin());
+    const std::map<XkbKeyName, quint8> keycodes = keyboard->keycodes();
+    const auto found = keycodes.find(key);
+    return found == keycodes.end() ? 0 : found->second;
 }
 
 bool XKeyGrabClient::grab(quint8 keycode, quint16 extra) const

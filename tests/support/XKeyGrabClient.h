@@ -22,6 +22,8 @@ public:
     quint8 keycode(quint32 keysym) const;
     // Keys from `from` on that give `keysym` unshifted (0: keys that give nothing at all), at most `count`.
     std::vector<quint8> keycodes(quint32 keysym, size_t count, int from = 0) const;
+    // The key at the place XKB names `name` ("AD10": where the US layout has P); 0 when the keyboard has none.
+    quint8 keycodeAt(const char* name) const;
 
     // True when this client could grab Control+Alt+Super (and `extra` modifiers) with the key; it keeps the grab.
     bool grab(quint8 keycode, quint16 extra = 0) const;

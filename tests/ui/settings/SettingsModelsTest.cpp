@@ -117,14 +117,13 @@ TEST(GeneralWithoutTheShell, TheLoginItemReadsOffTheShortcutsOnAndChangesDoNothi
 
 TEST(ShortcutRows, TheFiveRowsNameTheKeysTheHotKeyManagerGrabs)
 {
-    // The desktop's notation of each key the manager grabs, by its keysym.
-    const std::map<quint32, QString> keyNames{
-        {0x0070, "P"}, {0x002e, "."}, {0xff53, "\u2192"}, {0xff51, "\u2190"}, {0x006d, "M"}};
+    // The desktop's notation of each key the manager grabs, by the virtual key code of its place on the US layout.
+    const std::map<quint32, QString> keyNames{{35, "P"}, {47, "."}, {124, "\u2192"}, {123, "\u2190"}, {46, "M"}};
     const QList<ShortcutRow> rows = shortcutRows();
     ASSERT_EQ(rows.size(), qsizetype(HotKeyManager::actionKeys.size()));
     ASSERT_EQ(HotKeyManager::modifiers, Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     for (qsizetype i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i].keys, "Ctrl+Alt+Super+" + keyNames.at(HotKeyManager::actionKeys[std::size_t(i)].keysym));
+        EXPECT_EQ(rows[i].keys, "Ctrl+Alt+Super+" + keyNames.at(HotKeyManager::actionKeys[std::size_t(i)].keyCode));
     EXPECT_EQ(Shortcuts::titles(),
               (QStringList{"Play / Pause", "Turn Off", "Next in Playlist", "Previous in Playlist", "Mute / Unmute"}));
 }

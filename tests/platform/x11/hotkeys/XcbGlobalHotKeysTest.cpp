@@ -21,8 +21,10 @@ using test::waitUntil;
 
 namespace {
 
-constexpr quint32 keyP = 0x70, keyPeriod = 0x2e, keyRight = 0xff53, keyLeft = 0xff51, keyM = 0x6d,
-                 keyQ = 0x71;
+// The hot keys' keys by the virtual key codes of their places on the US layout.
+constexpr quint32 codeP = 35, codePeriod = 47, codeRight = 124, codeLeft = 123, codeM = 46;
+// Keysyms, for what the keys give.
+constexpr quint32 symP = 0x70, symPeriod = 0x2e, symRight = 0xff53, symLeft = 0xff51, symM = 0x6d, symQ = 0x71;
 constexpr Qt::KeyboardModifiers allThree = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 // How long the server and xdotool may take on a busy machine before a wait counts as failed.
 constexpr int serverTimeoutMs = 30000;
@@ -101,9 +103,15 @@ protected:
     // Control+Alt+Super with the key itself, whatever it gives.
     static QString onKey(xcb_keycode_t keycode) { return QStringLiteral("ctrl+alt+super+%1").arg(keycode); }
 
-    std::optional<HotKeyRef> grab(quint32 keysym, quint32 id)
+    std::optional<HotKeyRef> grab(quint32 keyCode, quint32 id)
     {
-        return keys.registerHotKey(HotKeyCombination{keysym, allThree}, HotKeyID{HotKeyManager::signature, id});
+        return keys.registerHotKey(HotKeyCombination{keyCode, allThree}, HotKeyID{HotKeyManager::signature, id});
+    }
+
+    // Switches the keyboard to another layout, as a person does while the program runs.
+    void setLayout(const QStringList& setxkbmapArguments) const
+    {
+        ASSERT_EQ(display.run(QStringLiteral("setxkbmap"), setxkbmapArguments), 0);
     }
 
     test::PrivateDisplay display;
@@ -126,14 +134,26 @@ protected:
         if (HasFatalFailure())
             return;
         other.emplace(display.name());
-        ASSERT_TRUE(grab(keyP, 1));
-        ASSERT_TRUE(grab(keyM, 9));
+        ASSERT_TRUE(grab(codeP, 1));
+        ASSERT_TRUE(grab(codeM, 9));
+        placeOfM = other->keycodeAt("AB07");
+        ASSERT_NE(placeOfM, 0);
         freeKeys = other->freeKeycodes(3);
         ASSERT_EQ(freeKeys.size(), 3u);
     }
 
+    // Whether the hot keys have followed every change made before: the press at M's place (which no change here
+    // moves) comes after the news of the changes, and presses are handed on only once the news has been followed.
+    bool changesFollowed()
+    {
+        const size_t before = pressed.size();
+        type({onKey(placeOfM)});
+        return waitUntil([&] { return pressed.size() > before; }, serverTimeoutMs) && pressed.back() == 9;
+    }
+
     std::optional<OtherClient> other;
     std::vector<xcb_keycode_t> freeKeys;
+    xcb_keycode_t placeOfM = 0;
 };
 
 // Keys of the server's map before any change: where P and Q are, and two keys that give nothing.
@@ -145,8 +165,7 @@ using Place = xcb_keycode_t Places::*;
 struct KeyMove {
     const char* name;
     std::vector<std::pair<Place, quint32>> changes; // one request each
-    Place now;                                      // where P ends up
-    std::vector<Place> before;                      // where it was on the way
+    std::vector<Place> givingP;                     // the keys that give P on the way and at the end
 };
 
 void PrintTo(const KeyMove& move, std::ostream* out)
@@ -157,30 +176,29 @@ void PrintTo(const KeyMove& move, std::ostream* out)
 class KeyboardMapChangeTest : public KeyboardMapTest, public ::testing::WithParamInterface<KeyMove> {};
 
 const KeyMove keyMoves[] = {
-    {"MovedToAFreeKey", {{&Places::free, keyP}, {&Places::p, 0}}, &Places::free, {&Places::p}},
-    {"SwappedWithAnotherKey", {{&Places::p, keyQ}, {&Places::q, keyP}}, &Places::q, {&Places::p}},
+    {"MovedToAFreeKey", {{&Places::free, symP}, {&Places::p, 0}}, {&Places::free}},
+    {"SwappedWithAnotherKey", {{&Places::p, symQ}, {&Places::q, symP}}, {&Places::q}},
     {"MovedSeveralTimesInARow",
-     {{&Places::free, keyP}, {&Places::p, 0}, {&Places::otherFree, keyP}, {&Places::free, 0}},
-     &Places::otherFree,
-     {&Places::p, &Places::free}},
+     {{&Places::free, symP}, {&Places::p, 0}, {&Places::otherFree, symP}, {&Places::free, 0}},
+     {&Places::free, &Places::otherFree}},
 };
 
 } // namespace
 
-TEST_P(KeyboardMapChangeTest, TheCombinationFollowsItsKeyAndLeavesTheOldOne)
+TEST_P(KeyboardMapChangeTest, TheCombinationStaysAtItsPlaceWhereverTheSymbolGoes)
 {
-    const Places places{other->keycode(keyP), other->keycode(keyQ), freeKeys[0], freeKeys[1]};
+    const Places places{other->keycodeAt("AD10"), other->keycode(symQ), freeKeys[0], freeKeys[1]};
+    ASSERT_EQ(places.p, other->keycode(symP));
 
     for (const auto& [place, keysym] : GetParam().changes)
         other->setKeysym(places.*place, keysym);
-    const xcb_keycode_t now = places.*GetParam().now;
-    ASSERT_TRUE(waitUntil([&] { return other->isTaken(now); }, serverTimeoutMs));
-    QStringList typed{onKey(now)};
-    for (const Place before : GetParam().before)
-        typed << onKey(places.*before);
-    type(typed << "ctrl+alt+super+m");
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }, serverTimeoutMs));
-    EXPECT_EQ(pressed, (std::vector<quint32>{1, 9}));
+    ASSERT_TRUE(changesFollowed());
+    QStringList typed{onKey(places.p), onKey(placeOfM)};
+    for (const Place givingP : GetParam().givingP)
+        typed << onKey(places.*givingP);
+    type(typed << onKey(placeOfM));
+    ASSERT_TRUE(waitUntil([&] { return pressed.size() >= 4; }, serverTimeoutMs));
+    EXPECT_EQ(pressed, (std::vector<quint32>{9, 1, 9, 9}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, KeyboardMapChangeTest, ::testing::ValuesIn(keyMoves),
@@ -190,7 +208,7 @@ TEST_F(KeyboardMapTest, NumLockMovedToAnotherModifierStillCounts)
 {
     // The server's map has NumLock on Mod2 and nothing on Mod3.
     other->swapModifiers(XCB_MAP_INDEX_2, XCB_MAP_INDEX_3);
-    ASSERT_TRUE(waitUntil([&] { return other->isTaken(other->keycode(keyP), XCB_MOD_MASK_3); }, serverTimeoutMs));
+    ASSERT_TRUE(waitUntil([&] { return other->isTaken(other->keycode(symP), XCB_MOD_MASK_3); }, serverTimeoutMs));
 
     type({"Num_Lock", "ctrl+alt+super+p", "Num_Lock", "ctrl+alt+super+m"});
     ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }, serverTimeoutMs));
@@ -199,25 +217,29 @@ TEST_F(KeyboardMapTest, NumLockMovedToAnotherModifierStillCounts)
 
 TEST_F(KeyboardMapTest, AKeyAnotherClientHoldsAtItsNewPlaceIsSkippedUntilTheKeyMovesOn)
 {
-    const xcb_keycode_t p = other->keycode(keyP), m = other->keycode(keyM);
-    ASSERT_TRUE(other->grab(freeKeys[0]));
+    // The key codes of the older X servers put the arrows elsewhere than those of evdev: the place keeps its name.
+    const QStringList xfree86Codes{"-rules", "base", "-model", "pc105", "-layout", "us"};
+    const QStringList evdevCodes{"-rules", "evdev", "-model", "pc105", "-layout", "us"};
+    setLayout(xfree86Codes);
+    ASSERT_TRUE(changesFollowed());
+    const xcb_keycode_t xfree86Right = other->keycodeAt("RGHT");
+    ASSERT_TRUE(grab(codeRight, 3));
 
-    // M moves last, so holding it at its new place shows that the whole map has been read.
-    other->setKeysym(freeKeys[0], keyP);
-    other->setKeysym(p, 0);
-    other->setKeysym(freeKeys[1], keyM);
-    other->setKeysym(m, 0);
-    ASSERT_TRUE(waitUntil([&] { return other->isTaken(freeKeys[1]); }, serverTimeoutMs));
-    type({onKey(freeKeys[0]), onKey(freeKeys[1])});
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty(); }, serverTimeoutMs));
-    EXPECT_EQ(pressed, std::vector<quint32>{9});
+    setLayout(evdevCodes);
+    const xcb_keycode_t evdevRight = other->keycodeAt("RGHT");
+    ASSERT_NE(evdevRight, xfree86Right);
+    ASSERT_TRUE(other->grab(evdevRight));
+    ASSERT_TRUE(changesFollowed());
+    EXPECT_FALSE(other->isTaken(xfree86Right)) << "the key the place has left is still held";
+    type({onKey(evdevRight), onKey(xfree86Right), onKey(placeOfM)});
+    ASSERT_TRUE(waitUntil([&] { return pressed.size() >= 3; }, serverTimeoutMs));
+    EXPECT_EQ(pressed, (std::vector<quint32>{9, 9, 9}));
 
-    other->setKeysym(freeKeys[2], keyP);
-    other->setKeysym(freeKeys[0], 0);
-    ASSERT_TRUE(waitUntil([&] { return other->isTaken(freeKeys[2]); }, serverTimeoutMs));
-    type({onKey(freeKeys[2])});
-    ASSERT_TRUE(waitUntil([&] { return pressed.size() == 2; }, serverTimeoutMs));
-    EXPECT_EQ(pressed, (std::vector<quint32>{9, 1}));
+    setLayout(xfree86Codes);
+    ASSERT_TRUE(changesFollowed());
+    type({onKey(xfree86Right)});
+    ASSERT_TRUE(waitUntil([&] { return pressed.size() >= 5; }, serverTimeoutMs));
+    EXPECT_EQ(pressed, (std::vector<quint32>{9, 9, 9, 9, 3}));
 }
 
 TEST_F(XcbGlobalHotKeysTest, AGrabbedCombinationReachesTheManagerOnTheMainThread)
@@ -233,14 +255,74 @@ TEST_F(XcbGlobalHotKeysTest, AGrabbedCombinationReachesTheManagerOnTheMainThread
     EXPECT_TRUE(target.allOnMainThread);
 }
 
+TEST_F(XcbGlobalHotKeysTest, TheKeysAtTheUSPlacesActWhicheverLayoutIsSwitchedTo)
+{
+    struct Layout {
+        const char* name;
+        QStringList setxkbmap;
+        // Where the layout puts the characters of the US keys instead, as xkbcomp shows it.
+        std::vector<const char*> charactersElsewhere;
+    };
+    const Layout layouts[] = {
+        {"French", {"-rules", "evdev", "-model", "pc105", "-layout", "fr"}, {"AC10" /* m */, "AB08" /* period */}},
+        {"Dvorak",
+         {"-rules", "evdev", "-model", "pc105", "-layout", "us", "-variant", "dvorak"},
+         {"AD04" /* p */, "AD03" /* period */}},
+        // The key codes of the older X servers put the arrows on other keys, under the same names.
+        {"French with xfree86 key codes", {"-rules", "base", "-model", "pc105", "-layout", "fr"}, {"AC10", "AB08"}},
+    };
+    // P, period, right, left and M on the US layout.
+    const char* const usPlaces[] = {"AD10", "AB09", "RGHT", "LEFT", "AB07"};
+    const test::XKeyGrabClient other(display.name());
+    const auto placeOf = [&](const char* name) {
+        const xcb_keycode_t keycode = other.keycodeAt(name);
+        EXPECT_NE(keycode, 0) << name;
+        return keycode;
+    };
+    manager.registerAll();
+    ASSERT_EQ(manager.registeredHotKeys().size(), 5u);
+
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        std::vector<xcb_keycode_t> former;
+        for (const char* place : usPlaces)
+            former.push_back(placeOf(place));
+        setLayout(layout.setxkbmap);
+        // M's place has the same key code in every layout here, and its press comes after the news of the switch.
+        target.calls.clear();
+        type({onKey(placeOf("AB07"))});
+        ASSERT_TRUE(waitUntil([&] { return !target.calls.isEmpty(); }, serverTimeoutMs));
+        ASSERT_EQ(target.calls, QStringList{"mute"});
+
+        target.calls.clear();
+        QStringList typed;
+        std::vector<xcb_keycode_t> now;
+        for (const char* place : usPlaces) {
+            now.push_back(placeOf(place));
+            typed << onKey(now.back());
+        }
+        for (const char* elsewhere : layout.charactersElsewhere)
+            typed << onKey(placeOf(elsewhere));
+        for (const xcb_keycode_t keycode : former) {
+            if (std::find(now.begin(), now.end(), keycode) == now.end()) {
+                EXPECT_FALSE(other.isTaken(keycode)) << "the key a place has left is still held: " << int(keycode);
+                typed << onKey(keycode);
+            }
+        }
+        type(typed << onKey(placeOf("RGHT")));
+        ASSERT_TRUE(waitUntil([&] { return target.calls.size() >= 6; }, serverTimeoutMs));
+        EXPECT_EQ(target.calls, (QStringList{"pause", "turnOff", "next", "previous", "mute", "next"}));
+    }
+}
+
 TEST_F(XcbGlobalHotKeysTest, OnlyTheExactCombinationCountsWithCapsLockOrNumLockOnOrNot)
 {
-    ASSERT_TRUE(grab(keyP, 1));
+    ASSERT_TRUE(grab(codeP, 1));
     // Presses that are not the combination come first; the marker press last shows they have all been read.
     type({"p", "ctrl+alt+p", "ctrl+super+p", "shift+ctrl+alt+super+p", "ctrl+alt+super+m"});
     type({"Caps_Lock", "ctrl+alt+super+p", "Caps_Lock"});
     type({"Num_Lock", "ctrl+alt+super+p", "Caps_Lock", "ctrl+alt+super+p", "Caps_Lock", "Num_Lock"});
-    ASSERT_TRUE(grab(keyM, 9));
+    ASSERT_TRUE(grab(codeM, 9));
     type({"ctrl+alt+super+m"});
     ASSERT_TRUE(waitUntil([&] { return !pressed.empty() && pressed.back() == 9; }, serverTimeoutMs));
     EXPECT_EQ(pressed, (std::vector<quint32>{1, 1, 1, 9}));
@@ -249,10 +331,10 @@ TEST_F(XcbGlobalHotKeysTest, OnlyTheExactCombinationCountsWithCapsLockOrNumLockO
 TEST_F(XcbGlobalHotKeysTest, ACombinationAnotherClientHoldsIsRefusedAndTheOthersWork)
 {
     OtherClient other(display.name());
-    ASSERT_TRUE(other.grab(keyPeriod));
+    ASSERT_TRUE(other.grab(symPeriod));
 
-    EXPECT_FALSE(grab(keyPeriod, 2));
-    ASSERT_TRUE(grab(keyP, 1));
+    EXPECT_FALSE(grab(codePeriod, 2));
+    ASSERT_TRUE(grab(codeP, 1));
     type({"ctrl+alt+super+period", "ctrl+alt+super+p"});
     ASSERT_TRUE(waitUntil([&] { return !pressed.empty(); }, serverTimeoutMs));
     EXPECT_EQ(pressed, std::vector<quint32>{1});
@@ -260,15 +342,15 @@ TEST_F(XcbGlobalHotKeysTest, ACombinationAnotherClientHoldsIsRefusedAndTheOthers
 
 TEST_F(XcbGlobalHotKeysTest, RegisteringTwiceIsRefusedAndReleasingFreesTheCombinationForOthers)
 {
-    const std::optional<HotKeyRef> right = grab(keyRight, 3);
+    const std::optional<HotKeyRef> right = grab(codeRight, 3);
     ASSERT_TRUE(right);
-    EXPECT_FALSE(grab(keyRight, 3)) << "one registration per combination";
+    EXPECT_FALSE(grab(codeRight, 3)) << "one registration per combination";
     OtherClient other(display.name());
-    EXPECT_FALSE(other.grab(keyRight));
+    EXPECT_FALSE(other.grab(symRight));
 
     keys.unregisterHotKey(*right);
-    EXPECT_TRUE(other.grab(keyRight));
-    EXPECT_TRUE(grab(keyLeft, 4));
+    EXPECT_TRUE(other.grab(symRight));
+    EXPECT_TRUE(grab(codeLeft, 4));
 }
 
 TEST_F(XcbGlobalHotKeysTest, TheManagerRegisteringTwiceLeavesNothingBehindAfterUnregistering)
@@ -278,24 +360,24 @@ TEST_F(XcbGlobalHotKeysTest, TheManagerRegisteringTwiceLeavesNothingBehindAfterU
     EXPECT_EQ(manager.registeredHotKeys().size(), 5u);
 
     OtherClient other(display.name());
-    for (const quint32 key : {keyP, keyPeriod, keyRight, keyLeft, keyM})
+    for (const quint32 key : {symP, symPeriod, symRight, symLeft, symM})
         EXPECT_FALSE(other.grab(key)) << key;
     manager.unregisterAll();
-    for (const quint32 key : {keyP, keyPeriod, keyRight, keyLeft, keyM})
+    for (const quint32 key : {symP, symPeriod, symRight, symLeft, symM})
         EXPECT_TRUE(other.grab(key)) << key;
 }
 
 TEST_F(XcbGlobalHotKeysTest, AKeyWithNoPlaceOnTheKeyboardIsRefused)
 {
-    EXPECT_FALSE(grab(0x0100263A /* the Unicode keysym of a smiling face */, 1));
-    EXPECT_FALSE(keys.registerHotKey(HotKeyCombination{keyP, {}}, HotKeyID{HotKeyManager::signature, 1}))
+    EXPECT_FALSE(grab(0xFFFF /* the code of no place on the US layout */, 1));
+    EXPECT_FALSE(keys.registerHotKey(HotKeyCombination{codeP, {}}, HotKeyID{HotKeyManager::signature, 1}))
         << "a combination without modifiers would take the key from every program";
 }
 
 TEST_F(XcbGlobalHotKeysTest, AHeldKeyActsOnce)
 {
-    ASSERT_TRUE(grab(keyM, 5));
-    ASSERT_TRUE(grab(keyP, 1));
+    ASSERT_TRUE(grab(codeM, 5));
+    ASSERT_TRUE(grab(codeP, 1));
     // Held for longer than the server's repeat delay; xdotool itself does the holding.
     ASSERT_EQ(display.run(QStringLiteral("xdotool"),
                           {"keydown", "ctrl+alt+super+m", "sleep", "1.2", "keyup", "ctrl+alt+super+m", "key",
@@ -313,10 +395,10 @@ TEST_F(XcbGlobalHotKeysTest, OverASlowConnectionAGrabAndItsReleaseAreDoneWhenThe
     XcbGlobalHotKeys slowKeys(slow.displayName());
     ASSERT_TRUE(slowKeys.isConnected());
     OtherClient other(display.name());
-    const xcb_keycode_t right = other.keycode(keyRight);
+    const xcb_keycode_t right = other.keycode(symRight);
 
     const std::optional<HotKeyRef> ref =
-        slowKeys.registerHotKey(HotKeyCombination{keyRight, allThree}, HotKeyID{HotKeyManager::signature, 3});
+        slowKeys.registerHotKey(HotKeyCombination{codeRight, allThree}, HotKeyID{HotKeyManager::signature, 3});
     ASSERT_TRUE(ref);
     EXPECT_TRUE(other.isTaken(right)) << "registered before the server had the grab";
     slowKeys.unregisterHotKey(*ref);
@@ -327,5 +409,5 @@ TEST(XcbGlobalHotKeys, WithoutADisplayNothingRegisters)
 {
     XcbGlobalHotKeys keys(QByteArrayLiteral(":65000"));
     EXPECT_FALSE(keys.isConnected());
-    EXPECT_FALSE(keys.registerHotKey(HotKeyCombination{keyP, allThree}, HotKeyID{HotKeyManager::signature, 1}));
+    EXPECT_FALSE(keys.registerHotKey(HotKeyCombination{codeP, allThree}, HotKeyID{HotKeyManager::signature, 1}));
 }
