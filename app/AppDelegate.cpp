@@ -88,6 +88,7 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& urls)
     services_.controller().handleLaunch(!videos.isEmpty());
     if (!files.isEmpty())
         playVideos(videos);
+    services_.controller().tellUnreadableSettings();
 
     // The flag is read once, here.
     const bool onboarded = services_.foundation().defaults.boolValue(onboardingKey).value_or(false);

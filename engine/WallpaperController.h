@@ -110,6 +110,10 @@ public:
     // Puts the user's desktop pictures back, or plays the saved selection again. A launch that names videos of its
     // own (`videosNamed`) plays those instead: the saved selection is then not loaded at all.
     void handleLaunch(bool videosNamed = false);
+    // Tells the user, on the banner, what couldn't be read at start (the settings file, or the library stored in it)
+    // and where its old copy was kept; nothing when everything was read. Called once the launch's loads have begun,
+    // since a load clears the message.
+    void tellUnreadableSettings();
     Q_INVOKABLE void playSingle(const QString& url);
     Q_INVOKABLE void playPlaylist(QStringList urls);
     Q_INVOKABLE void nextItem();

@@ -1,5 +1,6 @@
 #include "engine/WallpaperControllerInternal.h"
 
+#include "engine/UnreadableSettingsMessage.h"
 #include "library/PresetLibrary.h"
 #include "library/VideoLibraryManager.h"
 #include "platform/foundation/StoredJson.h"
@@ -19,6 +20,15 @@ void WallpaperController::handleLaunch(bool videosNamed)
     if (willRestore && !isActive_ && !videosNamed)
         if (const auto url = restoreSelection())
             playSingle(*url);
+}
+
+void WallpaperController::tellUnreadableSettings()
+{
+    const UserDefaults& defaults = foundation_.defaults;
+    const QString message = unreadableSettingsMessage(
+        {defaults.filePath(), defaults.movedAsidePath(), environment_.library.unreadableValueKeptAs()});
+    if (!message.isEmpty())
+        setLastError(message);
 }
 
 void WallpaperController::playSingle(const QString& url)

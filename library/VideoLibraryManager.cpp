@@ -137,6 +137,7 @@ void VideoLibraryManager::moveUnreadableStoredValueAside()
         backupKey = base + QLatin1Char('-') + QString::number(n);
     defaults.setValue(backupKey, defaults.value(storageKey));
     defaults.remove(storageKey);
+    unreadableValueKeptAs_ = backupKey;
     foundation_.log.write(QStringLiteral("Driftpane: the stored library could not be read and was moved to the "
                                          "setting \"%1\"; the library starts empty")
                               .arg(backupKey));

@@ -66,6 +66,8 @@ public:
 
     void load();
     void save();
+    // The setting the stored value was kept under when a load couldn't read it; empty when none was.
+    const QString& unreadableValueKeptAs() const { return unreadableValueKeptAs_; }
 
 signals:
     void itemsChanged();
@@ -92,6 +94,7 @@ private:
     mutable bool firstEntryOfPathMade_ = false;
     QSet<QString> accessedScopePaths_;
     QByteArray saveBuffer_;
+    QString unreadableValueKeptAs_;
 };
 
 } // namespace dp

@@ -35,9 +35,8 @@ public:
     // Returns once the file holds every change made so far.
     void flush() { writer_.flush(); }
 
-    const QString& filePath() const { return filePath_; }
-    // Where an unreadable file was moved at start, empty when none was.
-    const QString& movedAsidePath() const { return movedAside_; }
+    QString filePath() const override { return filePath_; }
+    QString movedAsidePath() const override { return movedAside_; }
 
 private:
     void load();

@@ -36,6 +36,11 @@ public:
     // Stores `bytes` as a data value; a store may override it to take the bytes in a cheaper way.
     virtual void setData(const QString& key, const QByteArray& bytes);
 
+    // The file the values are kept in, and where a file of them that couldn't be read at start was moved, for
+    // telling the user. Empty for a store without a file, and when nothing was moved.
+    virtual QString filePath() const { return {}; }
+    virtual QString movedAsidePath() const { return {}; }
+
     static QJsonValue dataObject(const QByteArray& bytes);
     // The data value whose base64 text is `encoded`.
     static QJsonValue dataObjectOfBase64(const QByteArray& encoded);

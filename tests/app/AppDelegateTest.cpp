@@ -189,6 +189,32 @@ TEST(AppDelegate, ALaunchThatNamesFilesPlaysThemInsteadOfTheLastWallpaper)
     }
 }
 
+// A stored library that couldn't be read is told on Now Playing's banner, naming where its old value was kept, once
+// the launch's steps have run: a load the launch starts (the last wallpaper, a file named) doesn't clear it.
+TEST(AppDelegate, TheLaunchTellsOfALibraryThatCouldNotBeRead)
+{
+    struct Case {
+        const char* name;
+        bool lastWallpaper;
+        QString named; // below videos/
+    };
+    for (const Case& t : {Case{"nothing plays", false, {}}, Case{"the last wallpaper comes back", true, {}},
+                          Case{"a named file plays", false, "named.mp4"}}) {
+        Launch launch;
+        launch.defaults().setData(VideoLibraryManager::storageKey, "not a library");
+        if (t.lastWallpaper)
+            launch.controller().saveSelection(launch.file("last.mp4"));
+        launch.launch(true, t.named.isEmpty() ? QStringList() : QStringList{launch.file(t.named)});
+        EXPECT_EQ(launch.controller().isActive(), t.lastWallpaper || !t.named.isEmpty()) << t.name;
+        const QString error = launch.controller().lastError();
+        EXPECT_TRUE(error.startsWith("Your library couldn't be read")) << t.name << ": " << error.toStdString();
+        const QString keptAs = launch.services.library().unreadableValueKeptAs();
+        ASSERT_FALSE(keptAs.isEmpty()) << t.name;
+        EXPECT_TRUE(error.contains(keptAs)) << t.name << ": " << error.toStdString();
+        EXPECT_EQ(launch.defaults().dataValue(keptAs), QByteArray("not a library")) << t.name;
+    }
+}
+
 TEST(AppDelegate, ClosingTheIntroductionCountsAsFinishingItButOpensNothing)
 {
     Launch launch;

@@ -172,18 +172,7 @@ protected:
         return clicked;
     }
 
-    // Whether the Now Playing page shows its yellow-tinted message strip at the left of its column, below the
-    // header.
-    bool showsBanner() const
-    {
-        const QImage strip = bigProbe.grab(QRect(onPage(QPoint(30 + 6, 60)), QSize(1, 240)));
-        for (int y = 0; y < strip.height(); ++y) {
-            const QColor at = strip.pixelColor(0, y);
-            if (at.red() > at.blue() + 5 && at.green() > at.blue() + 3)
-                return true;
-        }
-        return false;
-    }
+    bool showsBanner() const { return nowPlayingShowsBanner(content); }
 };
 
 TEST_F(GalleryTest, theHerosSetAsWallpaperMakesItsPresetTheWallpaper)

@@ -80,6 +80,31 @@ TEST_F(IntroductionTest, getStartedLeadsToTheDashboardOnLiveWallpapers)
     quit(*program);
 }
 
+namespace motif {
+constexpr quint32 functionsGiven = 0x1, decorationsGiven = 0x2;
+// Bit 0 of either field: every one but those the other bits name.
+constexpr quint32 all = 0x1;
+constexpr quint32 minimizeFunction = 0x8, maximizeFunction = 0x10, closeFunction = 0x20, everyFunction = 0x3e;
+constexpr quint32 minimizeButton = 0x20, maximizeButton = 0x40, everyDecoration = 0x7e;
+} // namespace motif
+
+// The functions and decorations a window asks for with its Motif hints, as a window manager makes them out: a field
+// the flags leave out asks for every one, and a field with the "all" bit for every one but those it names.
+struct MotifRequest {
+    quint32 functions;
+    quint32 decorations;
+};
+MotifRequest motifRequest(quint32 flags, quint32 functions, quint32 decorations)
+{
+    const auto asked = [](bool given, quint32 field, quint32 every) {
+        if (!given)
+            return every;
+        return (field & motif::all) ? every & ~field : field & every;
+    };
+    return {asked(flags & motif::functionsGiven, functions, motif::everyFunction),
+            asked(flags & motif::decorationsGiven, decorations, motif::everyDecoration)};
+}
+
 // Whether the title bar of a frame (the strip above the window inside it) shows no text: every row of its middle
 // is one colour.
 bool titleBarIsBlank(const QImage& titleBar)
@@ -111,13 +136,13 @@ TEST_F(IntroductionTest, underOpenboxItsTitleBarShowsNoTitleAndItAsksForACloseBu
     letEventsRun(500);
     EXPECT_TRUE(titleBarIsBlank(bigProbe.grab(titleBar.adjusted(0, 3, 0, -3))));
 
-    // Motif hints: functions and decorations given, neither with minimise (bit 3 and 5) or maximise (4 and 6).
+    // Motif hints, read as a window manager reads them: it may be closed, but neither minimised nor maximised.
     const std::vector<quint32> hints = windows.motifHints(introduction.id);
     ASSERT_EQ(hints.size(), 3u);
-    EXPECT_EQ(hints[0] & 3u, 3u);
-    EXPECT_EQ(hints[1] & 0x18u, 0u);
-    EXPECT_NE(hints[1] & 0x20u, 0u) << "it can be closed";
-    EXPECT_EQ(hints[2] & 0x60u, 0u);
+    const MotifRequest asked = motifRequest(hints[0], hints[1], hints[2]);
+    EXPECT_EQ(asked.functions & (motif::minimizeFunction | motif::maximizeFunction), 0u) << hints[1];
+    EXPECT_NE(asked.functions & motif::closeFunction, 0u) << "it can be closed: " << hints[1];
+    EXPECT_EQ(asked.decorations & (motif::minimizeButton | motif::maximizeButton), 0u) << hints[2];
     quit(*program);
 }
 

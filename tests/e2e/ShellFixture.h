@@ -81,6 +81,19 @@ protected:
             },
             changeTimeoutMs);
     }
+    // Whether the Now Playing page of the dashboard in `content` shows its yellow-tinted message strip at the left
+    // of its column, below the header.
+    bool nowPlayingShowsBanner(QRect content) const
+    {
+        const QPoint column = content.topLeft() + QPoint(dashboard::sidebarWidth + 30 + 6, 60);
+        const QImage strip = bigProbe.grab(QRect(column, QSize(1, 240)));
+        for (int y = 0; y < strip.height(); ++y) {
+            const QColor at = strip.pixelColor(0, y);
+            if (at.red() > at.blue() + 5 && at.green() > at.blue() + 3)
+                return true;
+        }
+        return false;
+    }
     void press(const QString& keys) { ASSERT_TRUE(typeKeys(bigDisplay.name(), keys)) << keys.toStdString(); }
     static QByteArray settingsFile(const ProgramHome& home)
     {

@@ -17,7 +17,8 @@ QStringList includesOf(const QString& folder, const QStringList& forbidden)
 {
     const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[<\"]([^>\"]+)[>\"]"));
     QStringList found;
-    QDirIterator files(sourceDir() + '/' + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+    QDirIterator files(sourceDir() + '/' + folder,
+                       {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.inc")}, QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
@@ -40,17 +41,24 @@ QStringList includesOf(const QString& folder, const QStringList& forbidden)
 
 } // namespace
 
-// The shell opens the pages, so the pages reach nothing above them; what both need lies below both.
+// Each floor reaches only the floors below it: platform/ nothing of the program's own above it, library/ only
+// platform/, engine/ only library/ and platform/, navigation/ only platform/, ui/ anything but the shell (app/),
+// which opens the pages. What two floors both need lies below both.
 TEST(IncludeRules, NoFolderIncludesTheFoldersAboveIt)
 {
     ASSERT_FALSE(sourceDir().isEmpty());
+    const QString app = QStringLiteral("app/"), engine = QStringLiteral("engine/"), library = QStringLiteral("library/"),
+                  navigation = QStringLiteral("navigation/"), ui = QStringLiteral("ui/");
     struct Row {
         const char* folder;
         QStringList forbidden;
     };
     const Row rows[] = {
-        {"ui", {QStringLiteral("app/")}},
-        {"navigation", {QStringLiteral("app/"), QStringLiteral("ui/")}},
+        {"platform", {app, ui, navigation, engine, library}},
+        {"library", {app, ui, navigation, engine}},
+        {"engine", {app, ui, navigation}},
+        {"navigation", {app, ui, engine, library}},
+        {"ui", {app}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.folder);

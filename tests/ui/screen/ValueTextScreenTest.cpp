@@ -50,8 +50,8 @@ int valueTextLeft(const QImage& row)
 TEST(ValueText, ItsCharactersKeepTheirPlacesWhileTheValueChanges)
 {
     const QString proportional = fontWithProportionalFigures();
-    if (proportional.isEmpty())
-        GTEST_SKIP() << "no font with figures of different widths on this machine";
+    ASSERT_FALSE(proportional.isEmpty())
+        << "no font with figures of different widths on this machine (scripts/setup installs fonts-urw-base35)";
     const QFont interfaceFont = QGuiApplication::font();
     QGuiApplication::setFont(QFont(proportional));
     const auto restore = qScopeGuard([&] { QGuiApplication::setFont(interfaceFont); });
