@@ -62,6 +62,23 @@ private:
     QMap<QString, int> tells_;
 };
 
+// The rows of whatever list a test gives, as a page shows a list of the library.
+class GivenRows : public VideoListModel {
+public:
+    explicit GivenRows(Scheduler& scheduler) : VideoListModel(scheduler) {}
+    void show(QList<VideoItem> entries)
+    {
+        given_ = std::move(entries);
+        reconcile();
+    }
+
+protected:
+    QList<VideoItem> query() const override { return given_; }
+
+private:
+    QList<VideoItem> given_;
+};
+
 struct Lists : ::testing::Test {
     ControllerFixture fixture;
     WallpaperController controller{fixture.environment()};
@@ -163,6 +180,45 @@ TEST_F(Lists, EachLibraryChangeIsTheRowChangesItMakes)
         EXPECT_EQ(names(recentRows->rows()), names(library.recents())) << step.what;
     }
     EXPECT_EQ(names(libraryRows->rows()), (QStringList{"D", "B", "A"}));
+}
+
+// Rows are matched to entries by id. A list that holds an id more than once (which the library never gives) still
+// becomes its rows as they are, every change told as the views expect, and no row is looked for past the last.
+TEST_F(Lists, AListHoldingAnIdMoreThanOnceStillBecomesItsRows)
+{
+    const QMap<QChar, QUuid> ids{{'x', QUuid::createUuid()}, {'y', QUuid::createUuid()}};
+    // Each entry as "<name>:<id>".
+    const auto entries = [&](const QStringList& written) {
+        QList<VideoItem> list;
+        for (const QString& entry : written) {
+            VideoItem item;
+            item.name = entry.section(':', 0, 0);
+            item.id = ids[entry.section(':', 1, 1).at(0)];
+            list << item;
+        }
+        return list;
+    };
+    const struct {
+        const char* what;
+        QStringList before, after;
+    } cases[] = {
+        {"a second entry under the id of the last row", {"a:x"}, {"a:x", "b:x"}},
+        {"a new entry under the id of a row further down", {"b:y", "a:x"}, {"c:x", "b:y", "a:x"}},
+        {"entries under one id swapped", {"a:x", "b:x"}, {"b:x", "a:x"}},
+        {"fewer entries under one id", {"a:x", "b:x", "c:x"}, {"a:x"}},
+        {"more entries under one id among others", {"a:x", "b:y"}, {"b:y", "c:x", "a:x", "d:x"}},
+        {"one entry of each id left", {"a:x", "b:x", "c:y", "d:y"}, {"d:y", "b:x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GivenRows rows(fixture.fakes.scheduler);
+        QAbstractItemModelTester check(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        rows.show(entries(c.before));
+        ASSERT_EQ(names(rows.rows()), names(entries(c.before)));
+        rows.show(entries(c.after));
+        EXPECT_EQ(names(rows.rows()), names(entries(c.after)));
+        EXPECT_EQ(rows.count(), c.after.size());
+    }
 }
 
 TEST_F(Lists, TheCurrentRowFollowsTheWallpaper)

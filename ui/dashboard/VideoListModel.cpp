@@ -221,12 +221,26 @@ void VideoListModel::reconcile()
                 continue;
             }
             qsizetype from = i + 1;
-            while (rows_[from].id != next[i].id)
+            while (from < rows_.size() && rows_[from].id != next[i].id)
                 ++from;
+            if (from >= rows_.size()) {
+                // An id the list holds more often than the rows did: one more row for it.
+                beginInsertRows(QModelIndex(), int(i), int(i));
+                rows_.insert(i, next[i]);
+                endInsertRows();
+                ++i;
+                continue;
+            }
             beginMoveRows(QModelIndex(), int(from), int(from), QModelIndex(), int(i));
             rows_.move(from, i);
             endMoveRows();
             // Now in place: the next round compares its content.
+        }
+        // Rows left past the end, of ids the list holds less often than the rows did.
+        if (rows_.size() > next.size()) {
+            beginRemoveRows(QModelIndex(), int(next.size()), int(rows_.size() - 1));
+            rows_.remove(next.size(), rows_.size() - next.size());
+            endRemoveRows();
         }
     }
 

@@ -97,10 +97,13 @@ signals:
     void availableUrlsChanged();
     void activeChanged();
 
-private:
-    QList<VideoItem> query() const;
-    // Brings the rows to the library's list with as few row changes as it takes.
+protected:
+    // The entries the rows show, in order: the kind's list of the library.
+    virtual QList<VideoItem> query() const;
+    // Brings the rows to the entries with as few row changes as it takes.
     void reconcile();
+
+private:
     void currentVideoChanged();
     void updateAvailableUrls();
     bool isCurrent(const VideoItem& item) const;
