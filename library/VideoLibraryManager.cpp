@@ -8,6 +8,7 @@
 #include "platform/foundation/ParallelFor.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 namespace dp {
@@ -45,6 +46,27 @@ QList<VideoItem> filtered(const QList<VideoItem>& items, Keep keep)
             result.append(item);
     }
     return result;
+}
+
+// Gives every entry whose id an earlier entry has a new id of its own, so that each id stands for one entry; gives
+// how many it gave.
+qsizetype renewRepeatedIds(QList<VideoItem>& items)
+{
+    QSet<QUuid> seen;
+    seen.reserve(items.size());
+    qsizetype renewed = 0;
+    for (VideoItem& item : items) {
+        const qsizetype before = seen.size();
+        seen.insert(item.id);
+        if (seen.size() != before)
+            continue;
+        do
+            item.id = QUuid::createUuid();
+        while (seen.contains(item.id));
+        seen.insert(item.id);
+        ++renewed;
+    }
+    return renewed;
 }
 
 } // namespace
@@ -87,12 +109,20 @@ void VideoLibraryManager::load()
     }
 
     QList<VideoItem>& items = *decoded;
+    bool needsSave = false;
+    // An id stands for one entry: one stored under an id seen before (a hand-edited file) gets a new one, written
+    // back at once.
+    if (const qsizetype renewed = renewRepeatedIds(items)) {
+        foundation_.log.write(
+            QStringLiteral("Driftpane: entries of the stored library shared ids; new ids were given to %1 of them")
+                .arg(renewed));
+        needsSave = true;
+    }
     const std::vector<std::optional<ResolvedFile>> resolved = resolveStoredBookmarks(items);
     // Entries are kept in place, moved forward over the presets that are dropped.
     std::vector<QString> standardizedUrls;
     standardizedUrls.reserve(size_t(items.size()));
     qsizetype kept = 0;
-    bool needsSave = false;
     for (qsizetype i = 0; i < items.size(); ++i) {
         VideoItem& item = items[i];
         QString standardizedUrl;

@@ -6,13 +6,22 @@ namespace dp {
 
 Date Date::fromDateTime(const QDateTime& dateTime)
 {
-    return Date(static_cast<double>(dateTime.toMSecsSinceEpoch()) / 1000.0 - kReferenceEpochOffset);
+    return fromMillisecondsSinceEpoch(dateTime.toMSecsSinceEpoch());
+}
+
+Date Date::fromMillisecondsSinceEpoch(qint64 milliseconds)
+{
+    return Date(static_cast<double>(milliseconds) / 1000.0 - kReferenceEpochOffset);
 }
 
 QDateTime Date::toDateTime() const
 {
-    const double msecs = (seconds_ + kReferenceEpochOffset) * 1000.0;
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(msecs), QTimeZone::utc());
+    return QDateTime::fromMSecsSinceEpoch(millisecondsSinceEpoch(), QTimeZone::utc());
+}
+
+qint64 Date::millisecondsSinceEpoch() const
+{
+    return static_cast<qint64>((seconds_ + kReferenceEpochOffset) * 1000.0);
 }
 
 } // namespace dp

@@ -11,9 +11,12 @@ public:
     constexpr Date() = default;
     static constexpr Date fromReferenceSeconds(double seconds) { return Date(seconds); }
     static Date fromDateTime(const QDateTime& dateTime);
+    static Date fromMillisecondsSinceEpoch(qint64 milliseconds);
 
     constexpr double referenceSeconds() const { return seconds_; }
     QDateTime toDateTime() const;
+    // The whole milliseconds since the Unix epoch that toDateTime() gives.
+    qint64 millisecondsSinceEpoch() const;
     constexpr Date addingSeconds(double delta) const { return Date(seconds_ + delta); }
     constexpr double secondsSince(Date other) const { return seconds_ - other.seconds_; }
 

@@ -106,6 +106,26 @@ RelativeOffset relativeOffset(Date date, Date reference, const QTimeZone& zone)
     return {RelativeOffset::Unit::second, sign * seconds};
 }
 
+Date nextRelativeOffsetChange(Date date, Date after)
+{
+    // In the whole milliseconds the offset is counted in.
+    constexpr qint64 second = 1000;
+    constexpr qint64 minute = 60 * second;
+    constexpr qint64 hour = 60 * minute;
+    constexpr qint64 quarterHour = 15 * minute;
+    const qint64 from = date.millisecondsSinceEpoch();
+    const qint64 elapsed = after.millisecondsSinceEpoch() - from;
+    if (elapsed >= 0) {
+        // Counting up from the date: the offset grows at each whole step.
+        const qint64 step = elapsed < minute ? second : elapsed < hour ? minute : quarterHour;
+        return Date::fromMillisecondsSinceEpoch(from + (elapsed / step + 1) * step);
+    }
+    // Counting down to a date ahead: the offset shrinks as soon as less than a whole step is left.
+    const qint64 ahead = -elapsed;
+    const qint64 step = ahead < minute ? second : ahead <= hour ? minute : quarterHour;
+    return Date::fromMillisecondsSinceEpoch(from - ahead / step * step + 1);
+}
+
 struct DateFormats::Formatters {
     std::unique_ptr<icu::SimpleDateFormat> time;
     std::unique_ptr<icu::SimpleDateFormat> date;

@@ -23,6 +23,13 @@ struct RelativeOffset {
 // (7 of them a week), then hours, minutes and seconds of the rest.
 RelativeOffset relativeOffset(Date date, Date reference, const QTimeZone& zone);
 
+// The first moment after `after` at which relativeOffset(date, ·) can differ from what it is at `after`; before it,
+// the offset stays. Worked out from the two dates alone, without calendar work: within a minute of the date the
+// offset changes by the second, within an hour by the minute, and further away only at whole hours from the date
+// or where its time of day comes round again, which fall on quarter hours from it (zones differ from UTC, and
+// change their offsets, by whole quarter hours).
+Date nextRelativeOffsetChange(Date date, Date after);
+
 // The overlay clock's texts, from the locale's own patterns for the skeletons "jmm" (hour in the locale's 12- or
 // 24-hour style, and minutes) and "EEEEdMMMM" (weekday, day, full month name). Main thread only.
 class DateFormats {

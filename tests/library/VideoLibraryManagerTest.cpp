@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
@@ -480,6 +481,88 @@ TEST_F(VideoLibrary, LoadDropsPresetEntriesWithoutAVideoButLeavesTheStoredData)
     EXPECT_EQ(library->items()[1].presetFilename, std::nullopt);
     EXPECT_EQ(fake.defaults.writeCount(), writes);
     EXPECT_EQ(fake.defaults.dataValue(kKey), before);
+}
+
+// A stored list holding an id more than once (a hand-edited settings file, or one a faulty program wrote): each
+// entry stays one of its own. The first keeps the id; every later one gets a new id, distinct from all others, and
+// keeps every other field; the new ids are written back at once and the user's log gets one line.
+TEST_F(VideoLibrary, EntriesStoredUnderAnIdSeenBeforeGetNewIdsOfTheirOwn)
+{
+    const QUuid x = QUuid::createUuid();
+    const QUuid y = QUuid::createUuid();
+    const struct {
+        const char* what;
+        QList<QUuid> ids;
+    } cases[] = {
+        {"two under one id", {x, x}},
+        {"three under one id", {x, x, x}},
+        {"repeats among others", {x, y, x, y, x}},
+        {"no id repeated", {x, y}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::FakeFoundation fresh;
+        fresh.writeFile("bundle/LivePresets/" + kCar);
+        QList<VideoItem> entries;
+        for (int i = 0; i < c.ids.size(); ++i) {
+            // Every second entry a preset; each with a name, dates and a favourite flag of its own.
+            VideoItem entry = i % 2 == 1 ? presetEntry(kCar, i % 4 == 1) : userEntry(fresh.writeFile(
+                                                                               QString("videos/v%1.mov").arg(i)));
+            entry.id = c.ids[i];
+            entry.name = QString("entry %1").arg(i);
+            entry.addedDate = Date::fromReferenceSeconds(1000 + i);
+            if (i % 3 == 0)
+                entry.lastPlayed = Date::fromReferenceSeconds(2000 - i);
+            entries.append(entry);
+        }
+        fresh.defaults.setData(kKey, encodeStoredLibrary(entries));
+        const int writes = fresh.defaults.writeCount();
+        const bool repeats = QSet<QUuid>(c.ids.begin(), c.ids.end()).size() < c.ids.size();
+
+        VideoLibraryManager library(fresh.foundation(), presets);
+
+        ASSERT_EQ(library.items().size(), entries.size());
+        QSet<QUuid> seen;
+        for (int i = 0; i < entries.size(); ++i) {
+            const VideoItem& item = library.items()[i];
+            if (seen.contains(entries[i].id))
+                EXPECT_NE(item.id, entries[i].id) << i;
+            else
+                EXPECT_EQ(item.id, entries[i].id) << i << ": the first under an id keeps it";
+            seen.insert(entries[i].id);
+            EXPECT_FALSE(item.id.isNull()) << i;
+            EXPECT_EQ(item.name, entries[i].name) << i;
+            EXPECT_EQ(item.addedDate, entries[i].addedDate) << i;
+            EXPECT_EQ(item.lastPlayed, entries[i].lastPlayed) << i;
+            EXPECT_EQ(item.isFavorite, entries[i].isFavorite) << i;
+            EXPECT_EQ(item.presetFilename, entries[i].presetFilename) << i;
+            EXPECT_EQ(item.bookmark, entries[i].bookmark) << i;
+            EXPECT_TRUE(item.isAvailable()) << i;
+        }
+        QSet<QUuid> ids;
+        for (const VideoItem& item : library.items())
+            ids.insert(item.id);
+        EXPECT_EQ(ids.size(), entries.size()) << "every id its own";
+
+        EXPECT_EQ(fresh.defaults.writeCount(), writes + (repeats ? 1 : 0));
+        const auto storedNow = decodeStoredLibrary(fresh.defaults.dataValue(kKey).value_or(QByteArray()));
+        ASSERT_TRUE(storedNow.has_value());
+        ASSERT_EQ(storedNow->size(), entries.size());
+        for (int i = 0; i < entries.size(); ++i)
+            EXPECT_EQ((*storedNow)[i].id, library.items()[i].id) << i << ": stored as read";
+        ASSERT_EQ(fresh.log.lines().size(), repeats ? 1 : 0);
+        if (repeats) {
+            EXPECT_TRUE(fresh.log.lines()[0].startsWith("Driftpane: ")) << fresh.log.lines()[0].toStdString();
+            EXPECT_FALSE(fresh.log.lines()[0].contains('\n'));
+        }
+
+        // Read again, the library keeps the ids it gave and has nothing more to say.
+        VideoLibraryManager again(fresh.foundation(), presets);
+        ASSERT_EQ(again.items().size(), entries.size());
+        for (int i = 0; i < entries.size(); ++i)
+            EXPECT_EQ(again.items()[i].id, library.items()[i].id) << i;
+        EXPECT_EQ(fresh.log.lines().size(), repeats ? 1 : 0);
+    }
 }
 
 TEST_F(VideoLibrary, AWholeListAssignmentNotifiesOnlyWhenTheListDiffers)

@@ -62,6 +62,23 @@ private:
     QMap<QString, int> tells_;
 };
 
+// The rows of whatever list a test gives, as a page shows a list of the library.
+class GivenRows : public VideoListModel {
+public:
+    explicit GivenRows(Scheduler& scheduler) : VideoListModel(scheduler) {}
+    void show(QList<VideoItem> entries)
+    {
+        given_ = std::move(entries);
+        reconcile();
+    }
+
+protected:
+    QList<VideoItem> query() const override { return given_; }
+
+private:
+    QList<VideoItem> given_;
+};
+
 struct Lists : ::testing::Test {
     ControllerFixture fixture;
     WallpaperController controller{fixture.environment()};
@@ -101,6 +118,55 @@ struct Lists : ::testing::Test {
         for (const VideoItem& item : items)
             shown << item.name;
         return shown;
+    }
+    // Lets a started load finish: its player shows a first frame.
+    void finishLoading()
+    {
+        fixture.settle();
+        for (const auto& player : fixture.media.livePlayers())
+            if (!player->isReadyForDisplay())
+                player->becomeReady(Qt::red);
+        fixture.settle();
+    }
+    // Adds a video file to the library `age` seconds before `opened`, which lies ahead of the clock.
+    void addAged(const QString& name, double age, Date opened)
+    {
+        fixture.fakes.scheduler.advance(opened.addingSeconds(-age).secondsSince(fixture.fakes.scheduler.now()));
+        library.add(QStringList{fixture.fakes.writeFile(QStringLiteral("videos/") + name + QStringLiteral(".mp4"))});
+    }
+    // Moves the clock a second at a time for `seconds`, running `each` first in every second. After every step each
+    // `watched` row has been told of its subtitle once for each change of its text so far: never more often, and
+    // never later than the second the text changed in.
+    void watchDates(const VideoListModel& rows, const QStringList& watched, int seconds,
+                    const std::function<void()>& each = {})
+    {
+        SubtitleTells tells(rows);
+        const auto read = [&] {
+            QMap<QString, QString> texts;
+            for (int row = 0; row < rows.rowCount(); ++row)
+                texts[rows.rows()[row].name] = rows.data(rows.index(row), VideoListModel::SubtitleRole).toString();
+            return texts;
+        };
+        QMap<QString, QString> shown = read();
+        QMap<QString, int> changes;
+        QMap<QString, int> told;
+        for (int second = 1; second <= seconds; ++second) {
+            if (each)
+                each();
+            fixture.fakes.scheduler.advance(1);
+            const QMap<QString, QString> now = read();
+            const QMap<QString, int> toldNow = tells.take();
+            for (const QString& name : watched) {
+                if (now[name] != shown[name])
+                    ++changes[name];
+                told[name] += toldNow.value(name);
+                EXPECT_EQ(told[name], changes[name])
+                    << name.toStdString() << " at second " << second << ", showing " << now[name].toStdString();
+            }
+            shown = now;
+            if (::testing::Test::HasFailure())
+                return;
+        }
     }
     std::unique_ptr<VideoListModel> model(VideoListModel::Kind kind)
     {
@@ -163,6 +229,45 @@ TEST_F(Lists, EachLibraryChangeIsTheRowChangesItMakes)
         EXPECT_EQ(names(recentRows->rows()), names(library.recents())) << step.what;
     }
     EXPECT_EQ(names(libraryRows->rows()), (QStringList{"D", "B", "A"}));
+}
+
+// Rows are matched to entries by id. A list that holds an id more than once (which the library never gives) still
+// becomes its rows as they are, every change told as the views expect, and no row is looked for past the last.
+TEST_F(Lists, AListHoldingAnIdMoreThanOnceStillBecomesItsRows)
+{
+    const QMap<QChar, QUuid> ids{{'x', QUuid::createUuid()}, {'y', QUuid::createUuid()}};
+    // Each entry as "<name>:<id>".
+    const auto entries = [&](const QStringList& written) {
+        QList<VideoItem> list;
+        for (const QString& entry : written) {
+            VideoItem item;
+            item.name = entry.section(':', 0, 0);
+            item.id = ids[entry.section(':', 1, 1).at(0)];
+            list << item;
+        }
+        return list;
+    };
+    const struct {
+        const char* what;
+        QStringList before, after;
+    } cases[] = {
+        {"a second entry under the id of the last row", {"a:x"}, {"a:x", "b:x"}},
+        {"a new entry under the id of a row further down", {"b:y", "a:x"}, {"c:x", "b:y", "a:x"}},
+        {"entries under one id swapped", {"a:x", "b:x"}, {"b:x", "a:x"}},
+        {"fewer entries under one id", {"a:x", "b:x", "c:x"}, {"a:x"}},
+        {"more entries under one id among others", {"a:x", "b:y"}, {"b:y", "c:x", "a:x", "d:x"}},
+        {"one entry of each id left", {"a:x", "b:x", "c:y", "d:y"}, {"d:y", "b:x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GivenRows rows(fixture.fakes.scheduler);
+        QAbstractItemModelTester check(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        rows.show(entries(c.before));
+        ASSERT_EQ(names(rows.rows()), names(entries(c.before)));
+        rows.show(entries(c.after));
+        EXPECT_EQ(names(rows.rows()), names(entries(c.after)));
+        EXPECT_EQ(rows.count(), c.after.size());
+    }
 }
 
 TEST_F(Lists, TheCurrentRowFollowsTheWallpaper)
@@ -298,4 +403,43 @@ TEST_F(Lists, NothingWaitsToRefreshDatesWhileThePageIsAwayOrShowsNoDate)
     EXPECT_EQ(subtitles(*rows), (QStringList{"Current wallpaper", "Played 30 seconds ago"}));
     rows->setActive(false);
     EXPECT_EQ(fixture.fakes.scheduler.pendingWorkCount(), playing);
+}
+
+// The texts of the dates change a second at a time within a minute of the date, then at each of the date's own
+// minutes, then at its hours; for twenty minutes every row is told at the moment its text changes and at no other,
+// whatever the fraction of a second its date lies at.
+TEST_F(Lists, EachRowIsToldOfItsDateWhenItsTextChangesAndAtNoOtherTime)
+{
+    const Date opened = fixture.fakes.scheduler.now().addingSeconds(4000);
+    addAged(QStringLiteral("Hour"), 3600 - 100.25, opened);
+    addAged(QStringLiteral("Minutes"), 150.5, opened);
+    addAged(QStringLiteral("Minute"), 75, opened);
+    addAged(QStringLiteral("Seconds"), 20.75, opened);
+    addAged(QStringLiteral("New"), 0, opened);
+    const auto rows = model(VideoListModel::Kind::Library);
+    rows->setActive(true);
+    watchDates(*rows, {"Hour", "Minutes", "Minute", "Seconds", "New"}, 20 * 60);
+    EXPECT_EQ(subtitles(*rows), (QStringList{"Added 20 minutes ago", "Added 20 minutes ago", "Added 21 minutes ago",
+                                             "Added 22 minutes ago", "Added 1 hour ago"}));
+}
+
+// A playlist that moves on every minute changes the current row and records a play in the library each time;
+// the other rows' dates are still told as their texts change.
+TEST_F(Lists, APlaylistMovingOnEveryMinuteLeavesTheOtherRowsDatesCurrent)
+{
+    const QString a = add(QStringLiteral("A.mp4"));
+    fixture.fakes.scheduler.advance(20);
+    const QString b = add(QStringLiteral("B.mp4"));
+    const QString c = add(QStringLiteral("C.mp4"));
+    int moves = 0;
+    const auto rows = model(VideoListModel::Kind::Library);
+    rows->setActive(true);
+    QObject::connect(&controller, &WallpaperController::currentVideoURLChanged, rows.get(), [&] { ++moves; });
+    controller.setPlaylistIntervalMinutes(1);
+    controller.playPlaylist({b, c});
+    finishLoading();
+
+    watchDates(*rows, {"A"}, 5 * 60, [&] { finishLoading(); });
+    EXPECT_GE(moves, 5) << "the playlist moved on every minute";
+    EXPECT_EQ(subtitles(*rows)[2], QStringLiteral("Added 5 minutes ago"));
 }

@@ -8,7 +8,7 @@
 
 #include <QSet>
 #include <QVariantMap>
-#include <cmath>
+#include <algorithm>
 
 namespace dp {
 
@@ -107,10 +107,21 @@ std::optional<Date> VideoListModel::shownDate(const VideoItem& item) const
 
 void VideoListModel::refreshDates()
 {
+    tellChangedDates();
+    scheduleRefresh();
+}
+
+void VideoListModel::tellChangedDates()
+{
     const Date before = refreshed_;
     refreshed_ = scheduler_.now();
+    if (refreshed_ == before)
+        return;
+    // Only a row whose next possible change has come (or any, when the clock went back) is worth saying again.
     const auto aged = [&](int row) {
-        return shownDate(rows_[row]) && subtitle(rows_[row], before) != subtitle(rows_[row], refreshed_);
+        const std::optional<Date> date = shownDate(rows_[row]);
+        return date && (refreshed_ < before || nextRelativeOffsetChange(*date, before) <= refreshed_)
+               && subtitle(rows_[row], before) != subtitle(rows_[row], refreshed_);
     };
     // Neighbouring rows whose text changed are told in one run.
     for (int row = 0; row < rows_.size(); ++row) {
@@ -122,31 +133,33 @@ void VideoListModel::refreshDates()
         emit dataChanged(index(row), index(last), {SubtitleRole});
         row = last;
     }
-    scheduleRefresh();
 }
 
 void VideoListModel::scheduleRefresh()
 {
+    std::optional<Date> next;
+    if (active_) {
+        for (const VideoItem& item : rows_)
+            if (const std::optional<Date> date = shownDate(item)) {
+                const Date change = nextRelativeOffsetChange(*date, refreshed_);
+                if (!next || change < *next)
+                    next = change;
+            }
+    }
+    if (next && nextRefresh_ && *next == nextRefreshDate_)
+        return;
     if (nextRefresh_)
         nextRefresh_->cancel();
     nextRefresh_.reset();
-    if (!active_)
-        return;
-    const Date now = scheduler_.now();
-    bool showsDate = false;
-    bool countsSeconds = false;
-    for (const VideoItem& item : rows_)
-        if (const std::optional<Date> date = shownDate(item)) {
-            showsDate = true;
-            // Within a minute of now a date is said in seconds.
-            countsSeconds = countsSeconds || std::abs(now.secondsSince(*date)) < 60;
-        }
-    if (!showsDate)
-        return; // nothing on the page ages
+    if (!next)
+        return; // nothing on the page ages, or the page is away
+    nextRefreshDate_ = *next;
     QPointer<VideoListModel> self(this);
-    nextRefresh_ = scheduler_.scheduleAfter(countsSeconds ? 1 : 60, [self] {
-        if (self)
-            self->refreshDates();
+    nextRefresh_ = scheduler_.scheduleAfter(std::max(0.0, next->secondsSince(scheduler_.now())), [self] {
+        if (!self)
+            return;
+        self->nextRefresh_.reset();
+        self->refreshDates();
     });
 }
 
@@ -164,6 +177,9 @@ QList<VideoItem> VideoListModel::query() const
 
 void VideoListModel::reconcile()
 {
+    // The rows' dates are brought up to now first, so that the rows about to change are told from there.
+    if (active_)
+        tellChangedDates();
     const QList<VideoItem> next = query();
     const qsizetype countBefore = rows_.size();
 
@@ -221,12 +237,26 @@ void VideoListModel::reconcile()
                 continue;
             }
             qsizetype from = i + 1;
-            while (rows_[from].id != next[i].id)
+            while (from < rows_.size() && rows_[from].id != next[i].id)
                 ++from;
+            if (from >= rows_.size()) {
+                // An id the list holds more often than the rows did: one more row for it.
+                beginInsertRows(QModelIndex(), int(i), int(i));
+                rows_.insert(i, next[i]);
+                endInsertRows();
+                ++i;
+                continue;
+            }
             beginMoveRows(QModelIndex(), int(from), int(from), QModelIndex(), int(i));
             rows_.move(from, i);
             endMoveRows();
             // Now in place: the next round compares its content.
+        }
+        // Rows left past the end, of ids the list holds less often than the rows did.
+        if (rows_.size() > next.size()) {
+            beginRemoveRows(QModelIndex(), int(next.size()), int(rows_.size() - 1));
+            rows_.remove(next.size(), rows_.size() - next.size());
+            endRemoveRows();
         }
     }
 
@@ -238,6 +268,8 @@ void VideoListModel::reconcile()
 
 void VideoListModel::currentVideoChanged()
 {
+    if (active_)
+        tellChangedDates();
     const QString before = currentUrl_;
     currentUrl_ = controller_ ? controller_->currentVideoURL() : QString();
     if (before == currentUrl_)

@@ -22,8 +22,8 @@ class Scheduler;
 // played first, at most 20) or the favourites (newest added first). A change of the library moves, inserts,
 // removes or updates just the rows it touches; the current video's rows follow the controller. Its relative
 // dates ("Added 3 minutes ago") are said from the clock's time whenever a view reads them; while `active` (the
-// page is on screen) they are kept current: the rows whose text has changed are told so, every second while a
-// text counts seconds, else every minute, and only while some row shows a date.
+// page is on screen) they are kept current: each row is told at the moment its text changes (by the second within
+// a minute of its date, then at the date's own minutes), and nothing waits while no row shows a date.
 class VideoListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -97,10 +97,13 @@ signals:
     void availableUrlsChanged();
     void activeChanged();
 
-private:
-    QList<VideoItem> query() const;
-    // Brings the rows to the library's list with as few row changes as it takes.
+protected:
+    // The entries the rows show, in order: the kind's list of the library.
+    virtual QList<VideoItem> query() const;
+    // Brings the rows to the entries with as few row changes as it takes.
     void reconcile();
+
+private:
     void currentVideoChanged();
     void updateAvailableUrls();
     bool isCurrent(const VideoItem& item) const;
@@ -112,6 +115,8 @@ private:
     // Tells the views of the rows whose text changed since the texts were last kept current, then waits for the
     // next change.
     void refreshDates();
+    void tellChangedDates();
+    // Waits for the first moment a row's text can change next; a wait for that same moment is left as it is.
     void scheduleRefresh();
 
     QPointer<VideoLibraryManager> library_;
@@ -126,6 +131,7 @@ private:
     // When the texts the views were last told of were said.
     Date refreshed_;
     std::shared_ptr<DelayedWork> nextRefresh_;
+    Date nextRefreshDate_;
     QMetaObject::Connection libraryConnection_;
     QMetaObject::Connection controllerConnection_;
 };

@@ -91,6 +91,75 @@ TEST(DateFormatsTest, RelativeOffsetsCountDaysInTheLocalCalendar)
     EXPECT_EQ(relativeOffset(date, reference, berlin), (RelativeOffset{RelativeOffset::Unit::day, -1}));
 }
 
+TEST(DateFormatsTest, TheNextPossibleChangeOfAnOffsetIsAWholeStepOnFromTheDate)
+{
+    const Date date = Date::fromReferenceSeconds(800'000'000.25);
+    struct Case {
+        double after; // seconds from the date
+        double next;
+    };
+    for (const Case& c : {
+             // Within a minute each second, within an hour each minute, beyond each quarter hour.
+             Case{0, 1},
+             Case{0.5, 1},
+             Case{58.75, 59},
+             Case{59, 60},
+             Case{60, 120},
+             Case{61.5, 120},
+             Case{3599, 3600},
+             Case{3600, 4500},
+             Case{5 * 86400 + 1, 5 * 86400 + 900},
+             // Ahead of the date, just after each whole step before it.
+             Case{-0.5, 0.001},
+             Case{-1, -0.999},
+             Case{-1.5, -0.999},
+             Case{-60, -59.999},
+             Case{-90, -59.999},
+             Case{-3600, -3599.999},
+             Case{-3600.5, -3599.999},
+             Case{-7200, -7199.999},
+             Case{-7300, -7199.999},
+         }) {
+        const Date next = nextRelativeOffsetChange(date, date.addingSeconds(c.after));
+        EXPECT_NEAR(next.secondsSince(date), c.next, 1e-6) << c.after;
+    }
+}
+
+// Between a moment and the next possible change the offset stays as it is, in zones whose days are not all as long
+// and whose offsets are not whole hours.
+TEST(DateFormatsTest, NoOffsetChangesBeforeItsNextPossibleChange)
+{
+    struct Case {
+        const char* zone;
+        Date date;
+    };
+    for (const Case& c : {
+             Case{"UTC", utcDate(2024, 2, 28, 10, 17, 13)},
+             Case{"Europe/Berlin", utcDate(2024, 3, 30, 20, 17, 13)},      // a day an hour short
+             Case{"Australia/Lord_Howe", utcDate(2024, 4, 6, 0, 47, 13)},  // half an hour long
+             Case{"Antarctica/Troll", utcDate(2024, 3, 30, 1, 17, 13)},    // two hours short
+             Case{"Asia/Kathmandu", utcDate(2024, 3, 29, 7, 2, 13)},       // 5 h 45 from UTC
+         }) {
+        const QTimeZone zone(c.zone);
+        ASSERT_TRUE(zone.isValid()) << c.zone;
+        const Date date = c.date.addingSeconds(0.375);
+        // A second at a time around the date, then a minute at a time for two days.
+        Date before = date.addingSeconds(-120);
+        RelativeOffset shown = relativeOffset(date, before, zone);
+        while (before < date.addingSeconds(2 * 86400)) {
+            const Date after = before.addingSeconds(before < date.addingSeconds(120) ? 1 : 60);
+            const RelativeOffset now = relativeOffset(date, after, zone);
+            const Date next = nextRelativeOffsetChange(date, before);
+            ASSERT_GT(next, before);
+            if (now != shown) {
+                ASSERT_LE(next, after) << c.zone << " " << after.secondsSince(date);
+            }
+            before = after;
+            shown = now;
+        }
+    }
+}
+
 TEST(DateFormatsTest, RelativeDatesAreTheLocalesWordsWithItsNames)
 {
     const Date now = utcDate(2024, 3, 31, 12);

@@ -8,6 +8,9 @@
 #include "tests/ui/pages/PagesFixture.h"
 #include "tests/ui/pages/PagesGeometry.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -307,6 +310,72 @@ TEST_F(VideoPages, RecentsListTheLatestPlayFirstAndClearEmptiesThem)
         return isCloseTo(shown.pixelColor(stillX, first + 20), f.background(first + 20), 2);
     }));
     EXPECT_EQ(leftmostHeaderButton(), -1) << "no Clear without recents";
+}
+
+// A stored library holding three entries under one id (as a hand-edited settings file may): each is a card of its
+// own, and what the user does to a card happens to that entry alone.
+TEST_F(VideoPages, EntriesStoredUnderOneIdAreEachACardOfTheirOwn)
+{
+    const QString a = f.clip("A.mp4", blue);
+    const QString b = f.clip("B.mp4", green);
+    const QString c = f.clip("C.mov", orange);
+    f.addToLibrary({a, b, c});
+    // The stored list with the first entry's id on all three, a and b favourites and c not.
+    MemoryUserDefaults& defaults = f.services.fixture.fakes.defaults;
+    const QString key(VideoLibraryManager::storageKey);
+    QJsonArray entries = QJsonDocument::fromJson(defaults.dataValue(key).value_or(QByteArray())).array();
+    ASSERT_EQ(entries.size(), 3);
+    for (int i = 0; i < entries.size(); ++i) {
+        QJsonObject entry = entries[i].toObject();
+        entry[QStringLiteral("id")] = entries[0].toObject()[QStringLiteral("id")];
+        entry[QStringLiteral("isFavorite")] = i < 2;
+        entries[i] = entry;
+    }
+    defaults.setData(key, QJsonDocument(entries).toJson(QJsonDocument::Compact));
+    f.library().load();
+    ASSERT_EQ(f.library().items().size(), 3);
+
+    // Favorites: b and a, newest first, and no third card.
+    ASSERT_TRUE(show(SidebarSection::favorites));
+    int top = stillTop();
+    ASSERT_GT(top, 90);
+    EXPECT_TRUE(f.scene.waitForColour(QPoint(cardMiddle(0), top + 20), green, 8));
+    EXPECT_TRUE(f.scene.waitForColour(QPoint(cardMiddle(1), top + 20), blue, 8));
+    EXPECT_TRUE(isCloseTo(f.scene.pixel(QPoint(cardMiddle(2), top + 20)), f.background(top + 20), 2))
+        << "c is no favourite";
+
+    // Library: c, b, a. A click on b's card plays b.
+    f.services.router().setSection(SidebarSection::library);
+    ASSERT_TRUE(f.scene.waitUntilStill());
+    top = stillTop();
+    ASSERT_TRUE(f.scene.waitForColour(QPoint(cardMiddle(0), top + 20), orange, 8));
+    ASSERT_TRUE(f.scene.waitForColour(QPoint(cardMiddle(1), top + 20), green, 8));
+    ASSERT_TRUE(f.scene.waitForColour(QPoint(cardMiddle(2), top + 20), blue, 8));
+    f.scene.click(QPoint(cardMiddle(1), top + 40));
+    ASSERT_TRUE(waitUntil([&] { return f.controller().isLoading(); })) << "the click starts the load";
+    f.finishLoading();
+    EXPECT_EQ(f.controller().currentVideoURL(), b);
+
+    // "Remove from Library" in c's menu removes c alone.
+    f.controller().pause(); // so that the page comes to rest
+    f.settle();
+    f.scene.moveMouse(QPoint(100, 650));
+    ASSERT_TRUE(f.scene.waitUntilStill());
+    const QPoint atC(cardMiddle(0), top + 30);
+    f.scene.click(atC, 3);
+    ASSERT_NEAR(menuHeight(atC), 5 + 4 * 24 + 9 + 5, 1);
+    chooseMenuItem(atC, 3, 1);
+    EXPECT_TRUE(waitUntil([&] { return f.library().items().size() == 2; }));
+    QStringList left;
+    for (const VideoItem& item : f.library().nonPresetItems())
+        left << item.url.value_or(QString());
+    EXPECT_EQ(left, (QStringList{b, a}));
+    EXPECT_TRUE(f.scene.waitFor([&](const QImage& shown) {
+        return isCloseTo(shown.pixelColor(cardMiddle(0), top + 20), green, 8)
+               && isCloseTo(shown.pixelColor(cardMiddle(1), top + 20), blue, 8)
+               && isCloseTo(shown.pixelColor(cardMiddle(2), top + 20), f.background(top + 20), 2);
+    })) << "c's card goes, b's and a's stay";
+    f.keep(QStringLiteral("repeated-ids-library"));
 }
 
 // Opening the pages fills their controls from stored values, some of which no control can show as they are (a
