@@ -58,6 +58,12 @@ struct PlaybackSession {
     // Back to the start with the timeline running on: the next pass is one item length later.
     bool rewind();
 
+    // --- passes through the file, each from the start (or a seek) to the end
+    void startPass();
+    // Why the item failed, when the pass that just ended gave no picture at all: nothing could be read any more, or
+    // nothing read decodes. Nothing when the pass gave a picture.
+    std::optional<QString> emptyPassFailure() const;
+
     // The picture to show for a seek (or the first picture): the one showing at the time, or the first inside
     // the tolerances. The pictures decoded past it stay queued for playing on.
     std::optional<DecodedPicture> find(const SeekRequest& request);
@@ -120,6 +126,8 @@ struct PlaybackSession {
     double itemLength = 0;
     double lastPosition = 0;
     std::int64_t picturesDecoded = 0;
+    std::int64_t passPackets = 0;  // read in this pass
+    std::int64_t passPictures = 0; // given by the decoder in this pass, shown or not
     double skipThrough = -std::numeric_limits<double>::infinity(); // a picture shown already, decoded again
 
     // The first picture of a session prepared ahead, converted for the output it expected; it answers the

@@ -12,7 +12,11 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <atomic>
+#include <cstdio>
 #include <QEventLoop>
 #include <gtest/gtest.h>
 
@@ -72,15 +76,21 @@ protected:
     // Moves the clock to `seconds` after the moment playing started.
     void clockTo(double seconds) { clock->advance(start + seconds - clock->now()); }
 
-    // With the first frame shown, plays the 15-frame 30 fps counter clip through `frames` more frames, one clock
-    // step each, and expects every frame in turn, in time, looping without a gap.
-    void playFramesOfTheCounterClip(int frames)
+    // With the first frame shown, plays a 30 fps clip through `frames` more frames, one clock step and one new
+    // frame each.
+    void playFramesOfA30fpsClip(int frames)
     {
         player->setRate(1);
         for (int k = 1; k <= frames; ++k) {
             clockTo(k / 30.0 + 1e-4);
             ASSERT_TRUE(waitForFrames(std::size_t(k) + 1)) << "frame " << k;
         }
+    }
+    // With the first frame shown, plays the 15-frame 30 fps counter clip through `frames` more frames, one clock
+    // step each, and expects every frame in turn, in time, looping without a gap.
+    void playFramesOfTheCounterClip(int frames)
+    {
+        playFramesOfA30fpsClip(frames);
         for (std::size_t i = 0; i < shown.size(); ++i) {
             EXPECT_NEAR(shown[i].position, double(i) / 30, 1e-3) << i;
             EXPECT_EQ(shown[i].counter, int(i % 15)) << i;
@@ -551,6 +561,108 @@ TEST_F(FfmpegPlayerTest, noSoundServerIsNotAnError)
     ASSERT_TRUE(waitFor([&] { return shown.back().position > 0.15; }));
     EXPECT_EQ(item->status(), PlayerItemStatus::readyToPlay);
 }
+
+// The files of playing items, changed under them: a copy of a clip in a folder of the test's own.
+class FfmpegPlayerChangedFileTest : public FfmpegPlayerTest {
+protected:
+    QString copyOf(const QString& clip)
+    {
+        const QString path = folder.filePath(QStringLiteral("live.mp4"));
+        EXPECT_TRUE(QFile::copy(clip, path));
+        return path;
+    }
+    // The clock moved on by `seconds` in frame steps, with the events of each step taken.
+    void runClockFor(double seconds)
+    {
+        const double end = clock->now() + seconds;
+        while (clock->now() < end) {
+            clock->advance(1 / 30.0);
+            QCoreApplication::processEvents();
+        }
+    }
+    // The worker asleep until something changes, and staying so while the clock runs on.
+    void expectTheWorkerAsleep()
+    {
+        ASSERT_TRUE(waitFor([&] { return clock->sleepingThreads() == 1; })) << "the decoding thread never rests";
+        const std::size_t frames = shown.size();
+        const std::uint64_t waits = clock->waitsBegun();
+        runClockFor(3);
+        EXPECT_EQ(clock->sleepingThreads(), 1);
+        EXPECT_LE(clock->waitsBegun() - waits, 2u) << "woken while nothing changed";
+        EXPECT_EQ(shown.size(), frames);
+    }
+
+    QTemporaryDir folder;
+};
+
+struct UnreadableCase {
+    const char* name;
+    std::function<QByteArray(qint64 size)> newContents;
+    const char* message;
+};
+
+class FfmpegPlayerUnreadableTest : public FfmpegPlayerChangedFileTest,
+                                   public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(FfmpegPlayerUnreadableTest, aLoopingFileThatCanNoLongerBeReadFailsAndItsWorkerRests)
+{
+    // Far larger than what the demuxer keeps read, so that the change is read.
+    ClipSpec spec;
+    spec.picture = ClipSpec::Picture::moving;
+    spec.size = QSize(1280, 720);
+    const QString path = copyOf(test::clipPath(spec));
+    auto item = itemFor(path);
+    PlayerLooper looper(player, item);
+    ASSERT_TRUE(waitForFrames(1));
+    playFramesOfA30fpsClip(40); // into the second pass
+    ASSERT_TRUE(test::overwriteInPlace(path, GetParam().newContents(QFileInfo(path).size())));
+
+    runClockFor(2);
+    ASSERT_TRUE(waitFor([&] { return item->status() == PlayerItemStatus::failed; }));
+    EXPECT_EQ(item->errorMessage(), QString::fromUtf8(GetParam().message));
+    EXPECT_GE(statusReports, 2); // opened, then failed
+    ASSERT_NO_FATAL_FAILURE(expectTheWorkerAsleep());
+    EXPECT_TRUE(ended.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FfmpegPlayerUnreadableTest,
+    ::testing::Values(UnreadableCase{"overwrittenWithNoise", test::noise, "The video could not be decoded."},
+                      UnreadableCase{"truncatedToNothing", [](qint64) { return QByteArray(); },
+                                     "The file could not be read."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MovedAwayCase {
+    const char* name;
+    std::function<void(const QString& path)> change;
+};
+
+class FfmpegPlayerMovedAwayTest : public FfmpegPlayerChangedFileTest,
+                                  public ::testing::WithParamInterface<MovedAwayCase> {};
+
+TEST_P(FfmpegPlayerMovedAwayTest, aFileDeletedOrReplacedByRenameWhileItPlaysKeepsLooping)
+{
+    const QString path = copyOf(counterClip(0.5));
+    auto item = itemFor(path);
+    PlayerLooper looper(player, item);
+    ASSERT_TRUE(waitForFrames(1));
+    GetParam().change(path);
+    playFramesOfTheCounterClip(40); // the clip the player opened, every frame, looping
+    EXPECT_EQ(item->status(), PlayerItemStatus::readyToPlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FfmpegPlayerMovedAwayTest,
+    ::testing::Values(MovedAwayCase{"deleted", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }},
+                      MovedAwayCase{"replacedByRename",
+                                    [](const QString& path) {
+                                        const QString other = path + QStringLiteral(".new");
+                                        ASSERT_TRUE(QFile::copy(counterClip(2), other));
+                                        ASSERT_EQ(std::rename(QFile::encodeName(other).constData(),
+                                                              QFile::encodeName(path).constData()),
+                                                  0);
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace dp::media
