@@ -198,14 +198,16 @@ bool PlaybackSession::rewind()
     passEnd = 0;
     videoPackets.clear();
     demuxEnded = videoEnded = false;
-    startPass();
+    startPass(true);
     return true;
 }
 
-void PlaybackSession::startPass()
+void PlaybackSession::startPass(bool fromStart)
 {
+    passFromStart = fromStart;
     passPackets = 0;
     passPictures = 0;
+    standing = false;
 }
 
 std::optional<QString> PlaybackSession::emptyPassFailure() const
@@ -213,6 +215,15 @@ std::optional<QString> PlaybackSession::emptyPassFailure() const
     if (!videoEnded || passPictures > 0)
         return std::nullopt;
     return passPackets == 0 ? errors::notReadable() : errors::undecodable();
+}
+
+void PlaybackSession::catchUpLoops(double position)
+{
+    if (itemLength <= 0)
+        return;
+    const double passed = std::floor((position - loopOffset) / itemLength);
+    if (passed > 0)
+        loopOffset += passed * itemLength;
 }
 
 std::optional<DecodedPicture> PlaybackSession::find(const SeekRequest& request)
@@ -231,7 +242,7 @@ std::optional<DecodedPicture> PlaybackSession::find(const SeekRequest& request)
     soundEnd = -std::numeric_limits<double>::infinity();
     videoPackets.clear();
     demuxEnded = videoEnded = false;
-    startPass();
+    startPass(request.time <= 0);
     video->flush();
     input->seekVideo(request.time);
     if (sound)

@@ -4,6 +4,8 @@
 
 #include "platform/media/MediaErrors.h"
 
+#include <utility>
+
 namespace dp::media {
 
 namespace {
@@ -179,6 +181,15 @@ void PlaybackWorker::run()
                 fail(s, *failure);
                 continue;
             }
+            // Every pass of a loop of one picture would show the same picture again: it stands, and nothing wakes
+            // until something changes, while the clock goes round the loop by itself. Sound needs the passes.
+            if (s.loops && s.loopHoldsOnePicture() && !(s.sound && s.playback && s.audible)) {
+                s.standing = true;
+                sleepUntilChanged();
+                continue;
+            }
+            if (std::exchange(s.standing, false))
+                s.catchUpLoops(control.timeline.position(now));
             if (s.loops) {
                 lock.unlock();
                 const bool rewound = s.rewind();

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
@@ -663,6 +664,75 @@ INSTANTIATE_TEST_SUITE_P(
                                                   0);
                                     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct OnePictureCase {
+    const char* name;
+    std::function<QString(const QString& folder)> make;
+};
+
+class FfmpegPlayerOnePictureTest : public FfmpegPlayerChangedFileTest,
+                                   public ::testing::WithParamInterface<OnePictureCase> {};
+
+TEST_P(FfmpegPlayerOnePictureTest, aLoopOfOnePictureIsShownOnceThenRestsWhileItsClockLoopsOn)
+{
+    auto item = itemFor(GetParam().make(folder.path()));
+    PlayerLooper looper(player, item);
+    player->setRate(1);
+    ASSERT_TRUE(waitForFrames(1));
+    ASSERT_NO_FATAL_FAILURE(expectTheWorkerAsleep());
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(ended.empty());
+    EXPECT_EQ(item->status(), PlayerItemStatus::readyToPlay);
+
+    // The picture standing is drawn again when the output changes.
+    player->setVideoOutput(QSize(160, 32), VideoGravity::resizeAspectFill);
+    ASSERT_TRUE(waitForFrames(2));
+    EXPECT_EQ(shown.back().size, QSize(160, 32));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, FfmpegPlayerOnePictureTest,
+    ::testing::Values(OnePictureCase{"oneFrameClip", [](const QString&) { return counterClip(1 / 30.0); }},
+                      OnePictureCase{"pictureNamedAsAVideo",
+                                     [](const QString& folder) {
+                                         QImage picture(320, 64, QImage::Format_RGB32);
+                                         picture.fill(QColor(30, 120, 200));
+                                         const QString path = folder + QStringLiteral("/still.mp4");
+                                         EXPECT_TRUE(picture.save(path, "PNG"));
+                                         return path;
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FfmpegPlayerChangedFileTest, aLoopOfOnePictureKeepsItsTimeAndEndsAtTheEndOfItsLoopOnceLoopingStops)
+{
+    auto item = itemFor(counterClip(1 / 30.0));
+    PlayerLooper looper(player, item);
+    player->setRate(1);
+    ASSERT_TRUE(waitForFrames(1));
+    ASSERT_TRUE(waitFor([&] { return clock->sleepingThreads() == 1; }));
+    clockTo(1.25);
+    EXPECT_NEAR(player->currentTime().seconds(), std::fmod(1.25, 1 / 30.0), 1e-3);
+
+    looper.disableLooping(); // the loop the clock is in, from 37/30 s, is its last
+    player->setVideoOutput(QSize(160, 32), VideoGravity::resizeAspectFill); // a known event to wait for
+    ASSERT_TRUE(waitForFrames(2));
+    EXPECT_TRUE(ended.empty()) << "ended before the end of its loop";
+    clockTo(38 / 30.0 + 1e-4);
+    ASSERT_TRUE(waitFor([&] { return !ended.empty(); }));
+    EXPECT_EQ(ended, std::vector<std::shared_ptr<PlayerItem>>{item});
+}
+
+TEST_F(FfmpegPlayerChangedFileTest, aLoopOfTwoPicturesShowsThemInTurn)
+{
+    player->setRate(1);
+    PlayerLooper looper(player, itemFor(counterClip(2 / 30.0)));
+    ASSERT_TRUE(waitForFrames(1));
+    for (int k = 1; k <= 5; ++k) {
+        clockTo(k / 30.0 + 1e-4);
+        ASSERT_TRUE(waitForFrames(std::size_t(k) + 1)) << "frame " << k;
+        EXPECT_EQ(shown.back().counter, k % 2) << k;
+    }
+}
 
 } // namespace
 } // namespace dp::media
