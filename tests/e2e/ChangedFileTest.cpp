@@ -40,9 +40,8 @@ TEST_P(UnreadableFileTest, aPlayingFileThatCanNoLongerBeReadIsReportedAndItsPict
 {
     ProgramHome home;
     const QString live = liveCopy(home);
-    auto program = launch(home, {live});
-    ASSERT_TRUE(screen.waitUntilNotEmpty(startTimeoutMs) && screen.waitUntilMoving(changeTimeoutMs))
-        << program->errorOutput().toStdString();
+    auto program = launchPlaying(home, {live});
+    ASSERT_FALSE(HasFailure());
 
     ASSERT_TRUE(overwriteInPlace(live, GetParam().newContents(QFileInfo(live).size())));
     EXPECT_TRUE(waitForLogLine(*program, QString::fromUtf8(GetParam().logLine)))
@@ -67,9 +66,8 @@ TEST_F(ChangedFileTest, aPlaylistGoesOnWithItsNextVideoWhenThePlayingOneIsWritte
     const QString live = liveCopy(home);
     ClipSpec blueSpec;
     blueSpec.colour = QColor(40, 60, 210);
-    auto program = launch(home, {live, solidClip(red), clipPath(blueSpec)});
-    ASSERT_TRUE(screen.waitUntilNotEmpty(startTimeoutMs) && screen.waitUntilMoving(changeTimeoutMs))
-        << program->errorOutput().toStdString();
+    auto program = launchPlaying(home, {live, solidClip(red), clipPath(blueSpec)});
+    ASSERT_FALSE(HasFailure());
 
     ASSERT_TRUE(overwriteInPlace(live, noise(QFileInfo(live).size())));
     EXPECT_TRUE(screen.waitForColour(red, changeTimeoutMs)) << program->errorOutput().toStdString();
@@ -82,9 +80,8 @@ TEST_F(ChangedFileTest, aPlayingFileReplacedByARenameOrDeletedPlaysOnAsItWas)
 {
     ProgramHome home;
     const QString live = liveCopy(home);
-    auto program = launch(home, {live});
-    ASSERT_TRUE(screen.waitUntilNotEmpty(startTimeoutMs) && screen.waitUntilMoving(changeTimeoutMs))
-        << program->errorOutput().toStdString();
+    auto program = launchPlaying(home, {live});
+    ASSERT_FALSE(HasFailure());
 
     // Each step lasts longer than the clip, so that it goes round its loop at least once.
     const QString replacement = live + QStringLiteral(".part");
