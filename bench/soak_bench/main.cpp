@@ -3,10 +3,12 @@
 // same composition as the running program, ProgramServices), on short generated clips. Each cycle plays a clip,
 // turns the wallpaper off, plays a playlist of three and steps to its next item, waiting every time until the new
 // video's first picture is revealed. Resident memory (VmRSS of /proc/self/status) is sampled after every cycle;
-// target: less than 10 MB of growth from cycle 100 to the end, and no crash.
-// Last line: growth in MB / 10.
+// target: less than 10 MB of growth from cycle 100 to the end, and no crash. Then the processor time of a
+// wallpaper whose picture never changes (StillPicture.h); `soak_bench still-picture` measures only that.
+// Last line: the largest of the ratios (growth in MB / 10, the one-picture figure / its target).
 
 #include "../wallpaper_bench/ProcessFigures.h"
+#include "StillPicture.h"
 #include "app/ProgramServices.h"
 #include "engine/WallpaperController.h"
 #include "engine/WallpaperRenderer.h"
@@ -121,6 +123,11 @@ int main(int argc, char** argv)
                                                       QApplication::arguments());
     WallpaperController& controller = services->controller();
     controller.setShufflePlaylist(false);
+    if (argc > 1 && qstrcmp(argv[1], "still-picture") == 0) {
+        const double ratio = bench::measureStillPicture(controller);
+        std::printf("ratio: %.2f\n", ratio);
+        return ratio < 99 ? 0 : 1;
+    }
 
     QElapsedTimer clock;
     clock.start();
@@ -153,6 +160,7 @@ int main(int argc, char** argv)
     const double endMB = residentMB();
     malloc_trim(0);
     const double trimmedMB = residentMB();
+    const double stillPictureRatio = bench::measureStillPicture(controller);
     services.reset();
 
     const double growth = endMB - baselineMB;
@@ -164,6 +172,6 @@ int main(int argc, char** argv)
     std::printf("growth after cycle %d: %.2f MB   (target < 10 MB)\n", baselineCycle, growth);
     if (!failure.isEmpty())
         std::printf("FAILED: %s\n", qPrintable(failure));
-    std::printf("ratio: %.2f\n", done >= baselineCycle ? growth / 10 : 99.0);
+    std::printf("ratio: %.2f\n", std::max(done >= baselineCycle ? growth / 10 : 99.0, stillPictureRatio));
     return failure.isEmpty() ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "platform/media/PlaybackClock.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 namespace dp::media {
@@ -17,9 +18,17 @@ public:
                    double deadline) const override;
     void advance(double seconds);
 
+    // Threads waiting now without a deadline, asleep until something tells them of a change.
+    int sleepingThreads() const;
+    // Waits begun so far, with or without a deadline: how often the threads on this clock woke up and went back
+    // to waiting.
+    std::uint64_t waitsBegun() const;
+
 private:
     mutable std::mutex mutex_;
     double now_;
+    mutable int sleeping_ = 0;
+    mutable std::uint64_t waits_ = 0;
 };
 
 } // namespace dp::media

@@ -120,6 +120,7 @@ bool PlaybackSession::readPacket()
         endSound();
         return false;
     }
+    ++passPackets;
     notePacketEnd(*packet);
     if (packet->stream_index == input->videoStream()->index)
         videoPackets.push_back(std::move(packet));
@@ -150,6 +151,7 @@ std::optional<DecodedPicture> PlaybackSession::decodePicture()
             }
             return std::nullopt;
         }
+        ++passPictures;
         double position = input->itemSeconds(*input->videoStream(), frameTimestamp(*frame)) + loopOffset;
         if (!std::isfinite(position))
             position = picturesDecoded > 0 ? lastPosition + frameInterval : loopOffset;
@@ -196,7 +198,32 @@ bool PlaybackSession::rewind()
     passEnd = 0;
     videoPackets.clear();
     demuxEnded = videoEnded = false;
+    startPass(true);
     return true;
+}
+
+void PlaybackSession::startPass(bool fromStart)
+{
+    passFromStart = fromStart;
+    passPackets = 0;
+    passPictures = 0;
+    standing = false;
+}
+
+std::optional<QString> PlaybackSession::emptyPassFailure() const
+{
+    if (!videoEnded || passPictures > 0)
+        return std::nullopt;
+    return passPackets == 0 ? errors::notReadable() : errors::undecodable();
+}
+
+void PlaybackSession::catchUpLoops(double position)
+{
+    if (itemLength <= 0)
+        return;
+    const double passed = std::floor((position - loopOffset) / itemLength);
+    if (passed > 0)
+        loopOffset += passed * itemLength;
 }
 
 std::optional<DecodedPicture> PlaybackSession::find(const SeekRequest& request)
@@ -215,6 +242,7 @@ std::optional<DecodedPicture> PlaybackSession::find(const SeekRequest& request)
     soundEnd = -std::numeric_limits<double>::infinity();
     videoPackets.clear();
     demuxEnded = videoEnded = false;
+    startPass(request.time <= 0);
     video->flush();
     input->seekVideo(request.time);
     if (sound)

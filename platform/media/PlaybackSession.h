@@ -58,6 +58,17 @@ struct PlaybackSession {
     // Back to the start with the timeline running on: the next pass is one item length later.
     bool rewind();
 
+    // --- passes through the file, each from the start (or a seek) to the end
+    void startPass(bool fromStart);
+    // Why the item failed, when the pass that just ended gave no picture at all: nothing could be read any more, or
+    // nothing read decodes. Nothing when the pass gave a picture.
+    std::optional<QString> emptyPassFailure() const;
+    // The whole loop is one picture: the last pass went from the start to the end and gave just one.
+    bool loopHoldsOnePicture() const { return passFromStart && passPictures == 1; }
+    // After the one picture of a loop stood while the clock went round: the loop the position is in becomes the
+    // current one, so that its end and the next pass come at their time.
+    void catchUpLoops(double position);
+
     // The picture to show for a seek (or the first picture): the one showing at the time, or the first inside
     // the tolerances. The pictures decoded past it stay queued for playing on.
     std::optional<DecodedPicture> find(const SeekRequest& request);
@@ -120,6 +131,10 @@ struct PlaybackSession {
     double itemLength = 0;
     double lastPosition = 0;
     std::int64_t picturesDecoded = 0;
+    bool passFromStart = true;
+    std::int64_t passPackets = 0;  // read in this pass
+    std::int64_t passPictures = 0; // given by the decoder in this pass, shown or not
+    bool standing = false;         // the one picture of the loop stands while the clock goes round
     double skipThrough = -std::numeric_limits<double>::infinity(); // a picture shown already, decoded again
 
     // The first picture of a session prepared ahead, converted for the output it expected; it answers the

@@ -4,6 +4,8 @@
 
 #include "platform/media/MediaErrors.h"
 
+#include <utility>
+
 namespace dp::media {
 
 namespace {
@@ -44,6 +46,10 @@ void PlaybackWorker::run()
             wakeMain_();
         }
     };
+    auto fail = [&](PlaybackSession& s, QString message) {
+        s.failed = true;
+        post({PlaybackEvent::Kind::failed, s.id, nullptr, std::move(message)});
+    };
     auto show = [&](PlaybackSession& s, std::shared_ptr<const VideoFrame> frame, DecodedPicture picture) {
         post({PlaybackEvent::Kind::frame, s.id, std::move(frame), {}});
         s.shown = std::move(picture);
@@ -56,6 +62,7 @@ void PlaybackWorker::run()
     };
 
     std::unique_lock lock(control.mutex);
+    auto sleepUntilChanged = [&] { clock_->waitUntil(lock, control.changed, PlaybackClock::never); };
     while (!control.stopping) {
         // A new current item: the old one is closed and the new one opened, outside the lock.
         if (!session ? control.item != nullptr : session->id != control.session) {
@@ -77,7 +84,7 @@ void PlaybackWorker::run()
             continue;
         }
         if (!session || !session->usable()) {
-            control.changed.wait(lock);
+            sleepUntilChanged();
             continue;
         }
         PlaybackSession& s = *session;
@@ -112,8 +119,7 @@ void PlaybackWorker::run()
                     s.nextCapSlot = picture->position + s.capDuration();
                 show(s, std::move(frame), std::move(*picture));
             } else if (!s.shownAny) {
-                s.failed = true;
-                post({PlaybackEvent::Kind::failed, s.id, nullptr, errors::undecodable()});
+                fail(s, s.emptyPassFailure().value_or(errors::undecodable()));
             } else if (!control.timeline.isAnchored()) {
                 control.timeline.anchor(clock_->now()); // past the end: the clock runs on to the end
             }
@@ -139,7 +145,7 @@ void PlaybackWorker::run()
         }
 
         if (rate <= 0) { // paused: nothing runs until something changes
-            control.changed.wait(lock);
+            sleepUntilChanged();
             continue;
         }
 
@@ -170,6 +176,20 @@ void PlaybackWorker::run()
             continue;
         }
         if (!s.pending && s.queue.empty() && s.videoEnded) {
+            // A pass that gave nothing: the file can't be read or decoded any more (changed in place, cut short).
+            if (const auto failure = s.emptyPassFailure()) {
+                fail(s, *failure);
+                continue;
+            }
+            // Every pass of a loop of one picture would show the same picture again: it stands, and nothing wakes
+            // until something changes, while the clock goes round the loop by itself. Sound needs the passes.
+            if (s.loops && s.loopHoldsOnePicture() && !(s.sound && s.playback && s.audible)) {
+                s.standing = true;
+                sleepUntilChanged();
+                continue;
+            }
+            if (std::exchange(s.standing, false))
+                s.catchUpLoops(control.timeline.position(now));
             if (s.loops) {
                 lock.unlock();
                 const bool rewound = s.rewind();
@@ -189,7 +209,7 @@ void PlaybackWorker::run()
                 }
                 continue;
             }
-            control.changed.wait(lock);
+            sleepUntilChanged();
             continue;
         }
         clock_->waitUntil(lock, control.changed,

@@ -80,10 +80,12 @@ protected:
         return program;
     }
 
-    // Starts the program on a moving clip and waits until the screen moves.
-    std::unique_ptr<DriftpaneProcess> launchPlaying(const ProgramHome& home)
+    // Starts the program on a moving clip (or the files given, the first one moving) and waits until the screen
+    // moves.
+    std::unique_ptr<DriftpaneProcess> launchPlaying(const ProgramHome& home,
+                                                    const QStringList& files = QStringList{movingClip()})
     {
-        auto program = launch(home, {movingClip()});
+        auto program = launch(home, files);
         EXPECT_TRUE(screen.waitUntilNotEmpty(startTimeoutMs) && screen.waitUntilMoving(changeTimeoutMs))
             << program->errorOutput().toStdString();
         return program;

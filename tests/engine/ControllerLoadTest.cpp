@@ -162,6 +162,48 @@ TEST(ControllerLoad, ARendererFailureNamesTheVideo)
     EXPECT_EQ(h.controller->lastError(), QString::fromUtf8("“Ocean” stopped playing: The video could not be decoded."));
 }
 
+TEST(ControllerLoad, AVideoThatStopsPlayingIsLoggedByNameAndAPlaylistGoesOnWithoutIt)
+{
+    struct Case {
+        const char* name;
+        int entries; // 1: played on its own
+        int expectedRemaining;
+        bool movesOn;
+    };
+    const Case cases[] = {{"alone", 1, 0, false}, {"inAPlaylistOfThree", 3, 2, true}};
+    for (const Case& t : cases) {
+        ControllerHarness h;
+        QStringList files;
+        for (int i = 0; i < t.entries; ++i)
+            files << h.file(QString("live%1.mp4").arg(i));
+        if (t.entries == 1)
+            h.controller->playSingle(files.front());
+        else
+            h.controller->playPlaylist(files);
+        h.settle();
+        h.revealAll();
+        const auto failing = h.currentPlayer(1);
+        const qsizetype linesBefore = h.fakes.log.lines().size();
+
+        failing->failCurrentItem(QStringLiteral("The file could not be read."));
+        h.settle();
+        const QString message = QString::fromUtf8("“live0” stopped playing: The file could not be read.");
+        EXPECT_EQ(h.fakes.log.lines().mid(linesBefore), QStringList{"Driftpane: " + message}) << t.name;
+        // Shown until the next load, which in a playlist starts at once and clears it, as every load does.
+        EXPECT_EQ(h.controller->lastError(), t.movesOn ? QString() : message) << t.name;
+        EXPECT_TRUE(h.controller->isActive()) << t.name;
+        EXPECT_EQ(h.controller->playlist().size(), t.expectedRemaining) << t.name;
+        if (t.movesOn) {
+            EXPECT_EQ(h.controller->currentVideoURL(), files.at(1)) << t.name;
+            ASSERT_NE(h.currentPlayer(1), failing) << t.name << ": the next video gets a player of its own";
+            EXPECT_EQ(h.currentPlayer(1)->loopingItem()->asset()->path(), files.at(1)) << t.name;
+        } else {
+            EXPECT_EQ(h.controller->currentVideoURL(), files.front()) << t.name;
+            EXPECT_EQ(h.currentPlayer(1), failing) << t.name << ": its last picture stays";
+        }
+    }
+}
+
 TEST(ControllerLoad, ALoadPreparesTheFirstPictureForTheFirstScreenAtOnce)
 {
     ControllerHarness h([](ControllerHarness& before) {

@@ -237,13 +237,8 @@ QString damagedClipPath(DamagedClip kind)
     }
     case DamagedClip::randomBytes: {
         const QString path = folder.filePath(QStringLiteral("damaged-noise.mp4"));
-        if (!QFileInfo::exists(path)) {
-            QRandomGenerator random(20240611);
-            QByteArray bytes(64 * 1024, Qt::Uninitialized);
-            for (char& byte : bytes)
-                byte = static_cast<char>(random.bounded(256));
-            writeFile(path, bytes);
-        }
+        if (!QFileInfo::exists(path))
+            writeFile(path, noise(64 * 1024));
         return path;
     }
     case DamagedClip::hugePicture: {
@@ -254,6 +249,21 @@ QString damagedClipPath(DamagedClip kind)
     }
     }
     return {};
+}
+
+QByteArray noise(qint64 size)
+{
+    QRandomGenerator random(20240611);
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random.bounded(256));
+    return bytes;
+}
+
+bool overwriteInPlace(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size();
 }
 
 int readCounter(const QImage& image)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QSize>
@@ -43,6 +44,11 @@ enum class DamagedClip {
     hugePicture, // a clip whose header claims a 30000×30000 picture
 };
 QString damagedClipPath(DamagedClip kind);
+
+// `size` bytes of noise, the same ones every time.
+QByteArray noise(qint64 size);
+// Gives a file new contents in place, as a shell's > does: the same file, cut to nothing and written again.
+bool overwriteInPlace(const QString& path, const QByteArray& contents);
 
 // The frame number a counter clip's picture shows (-1 when the picture shows no valid code).
 int readCounter(const QImage& image);

@@ -12,7 +12,12 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
 #include <atomic>
+#include <cstdio>
 #include <QEventLoop>
 #include <gtest/gtest.h>
 
@@ -72,15 +77,21 @@ protected:
     // Moves the clock to `seconds` after the moment playing started.
     void clockTo(double seconds) { clock->advance(start + seconds - clock->now()); }
 
-    // With the first frame shown, plays the 15-frame 30 fps counter clip through `frames` more frames, one clock
-    // step each, and expects every frame in turn, in time, looping without a gap.
-    void playFramesOfTheCounterClip(int frames)
+    // With the first frame shown, plays a 30 fps clip through `frames` more frames, one clock step and one new
+    // frame each.
+    void playFramesOfA30fpsClip(int frames)
     {
         player->setRate(1);
         for (int k = 1; k <= frames; ++k) {
             clockTo(k / 30.0 + 1e-4);
             ASSERT_TRUE(waitForFrames(std::size_t(k) + 1)) << "frame " << k;
         }
+    }
+    // With the first frame shown, plays the 15-frame 30 fps counter clip through `frames` more frames, one clock
+    // step each, and expects every frame in turn, in time, looping without a gap.
+    void playFramesOfTheCounterClip(int frames)
+    {
+        playFramesOfA30fpsClip(frames);
         for (std::size_t i = 0; i < shown.size(); ++i) {
             EXPECT_NEAR(shown[i].position, double(i) / 30, 1e-3) << i;
             EXPECT_EQ(shown[i].counter, int(i % 15)) << i;
@@ -550,6 +561,177 @@ TEST_F(FfmpegPlayerTest, noSoundServerIsNotAnError)
     clockTo(0.2);
     ASSERT_TRUE(waitFor([&] { return shown.back().position > 0.15; }));
     EXPECT_EQ(item->status(), PlayerItemStatus::readyToPlay);
+}
+
+// The files of playing items, changed under them: a copy of a clip in a folder of the test's own.
+class FfmpegPlayerChangedFileTest : public FfmpegPlayerTest {
+protected:
+    QString copyOf(const QString& clip)
+    {
+        const QString path = folder.filePath(QStringLiteral("live.mp4"));
+        EXPECT_TRUE(QFile::copy(clip, path));
+        return path;
+    }
+    // The clock moved on by `seconds` in frame steps, with the events of each step taken.
+    void runClockFor(double seconds)
+    {
+        const double end = clock->now() + seconds;
+        while (clock->now() < end) {
+            clock->advance(1 / 30.0);
+            QCoreApplication::processEvents();
+        }
+    }
+    // The worker asleep until something changes, and staying so while the clock runs on.
+    void expectTheWorkerAsleep()
+    {
+        ASSERT_TRUE(waitFor([&] { return clock->sleepingThreads() == 1; })) << "the decoding thread never rests";
+        const std::size_t frames = shown.size();
+        const std::uint64_t waits = clock->waitsBegun();
+        runClockFor(3);
+        EXPECT_EQ(clock->sleepingThreads(), 1);
+        EXPECT_LE(clock->waitsBegun() - waits, 2u) << "woken while nothing changed";
+        EXPECT_EQ(shown.size(), frames);
+    }
+
+    QTemporaryDir folder;
+};
+
+struct UnreadableCase {
+    const char* name;
+    std::function<QByteArray(qint64 size)> newContents;
+    const char* message;
+};
+
+class FfmpegPlayerUnreadableTest : public FfmpegPlayerChangedFileTest,
+                                   public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(FfmpegPlayerUnreadableTest, aLoopingFileThatCanNoLongerBeReadFailsAndItsWorkerRests)
+{
+    // Far larger than what the demuxer keeps read, so that the change is read.
+    ClipSpec spec;
+    spec.picture = ClipSpec::Picture::moving;
+    spec.size = QSize(1280, 720);
+    const QString path = copyOf(test::clipPath(spec));
+    auto item = itemFor(path);
+    PlayerLooper looper(player, item);
+    ASSERT_TRUE(waitForFrames(1));
+    playFramesOfA30fpsClip(40); // into the second pass
+    ASSERT_TRUE(test::overwriteInPlace(path, GetParam().newContents(QFileInfo(path).size())));
+
+    runClockFor(2);
+    ASSERT_TRUE(waitFor([&] { return item->status() == PlayerItemStatus::failed; }));
+    EXPECT_EQ(item->errorMessage(), QString::fromUtf8(GetParam().message));
+    EXPECT_GE(statusReports, 2); // opened, then failed
+    ASSERT_NO_FATAL_FAILURE(expectTheWorkerAsleep());
+    EXPECT_TRUE(ended.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FfmpegPlayerUnreadableTest,
+    ::testing::Values(UnreadableCase{"overwrittenWithNoise", test::noise, "The video could not be decoded."},
+                      UnreadableCase{"truncatedToNothing", [](qint64) { return QByteArray(); },
+                                     "The file could not be read."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MovedAwayCase {
+    const char* name;
+    std::function<void(const QString& path)> change;
+};
+
+class FfmpegPlayerMovedAwayTest : public FfmpegPlayerChangedFileTest,
+                                  public ::testing::WithParamInterface<MovedAwayCase> {};
+
+TEST_P(FfmpegPlayerMovedAwayTest, aFileDeletedOrReplacedByRenameWhileItPlaysKeepsLooping)
+{
+    const QString path = copyOf(counterClip(0.5));
+    auto item = itemFor(path);
+    PlayerLooper looper(player, item);
+    ASSERT_TRUE(waitForFrames(1));
+    GetParam().change(path);
+    playFramesOfTheCounterClip(40); // the clip the player opened, every frame, looping
+    EXPECT_EQ(item->status(), PlayerItemStatus::readyToPlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FfmpegPlayerMovedAwayTest,
+    ::testing::Values(MovedAwayCase{"deleted", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }},
+                      MovedAwayCase{"replacedByRename",
+                                    [](const QString& path) {
+                                        const QString other = path + QStringLiteral(".new");
+                                        ASSERT_TRUE(QFile::copy(counterClip(2), other));
+                                        ASSERT_EQ(std::rename(QFile::encodeName(other).constData(),
+                                                              QFile::encodeName(path).constData()),
+                                                  0);
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OnePictureCase {
+    const char* name;
+    std::function<QString(const QString& folder)> make;
+};
+
+class FfmpegPlayerOnePictureTest : public FfmpegPlayerChangedFileTest,
+                                   public ::testing::WithParamInterface<OnePictureCase> {};
+
+TEST_P(FfmpegPlayerOnePictureTest, aLoopOfOnePictureIsShownOnceThenRestsWhileItsClockLoopsOn)
+{
+    auto item = itemFor(GetParam().make(folder.path()));
+    PlayerLooper looper(player, item);
+    player->setRate(1);
+    ASSERT_TRUE(waitForFrames(1));
+    ASSERT_NO_FATAL_FAILURE(expectTheWorkerAsleep());
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(ended.empty());
+    EXPECT_EQ(item->status(), PlayerItemStatus::readyToPlay);
+
+    // The picture standing is drawn again when the output changes.
+    player->setVideoOutput(QSize(160, 32), VideoGravity::resizeAspectFill);
+    ASSERT_TRUE(waitForFrames(2));
+    EXPECT_EQ(shown.back().size, QSize(160, 32));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, FfmpegPlayerOnePictureTest,
+    ::testing::Values(OnePictureCase{"oneFrameClip", [](const QString&) { return counterClip(1 / 30.0); }},
+                      OnePictureCase{"pictureNamedAsAVideo",
+                                     [](const QString& folder) {
+                                         QImage picture(320, 64, QImage::Format_RGB32);
+                                         picture.fill(QColor(30, 120, 200));
+                                         const QString path = folder + QStringLiteral("/still.mp4");
+                                         EXPECT_TRUE(picture.save(path, "PNG"));
+                                         return path;
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FfmpegPlayerChangedFileTest, aLoopOfOnePictureKeepsItsTimeAndEndsAtTheEndOfItsLoopOnceLoopingStops)
+{
+    auto item = itemFor(counterClip(1 / 30.0));
+    PlayerLooper looper(player, item);
+    player->setRate(1);
+    ASSERT_TRUE(waitForFrames(1));
+    ASSERT_TRUE(waitFor([&] { return clock->sleepingThreads() == 1; }));
+    clockTo(1.25);
+    EXPECT_NEAR(player->currentTime().seconds(), std::fmod(1.25, 1 / 30.0), 1e-3);
+
+    looper.disableLooping(); // the loop the clock is in, from 37/30 s, is its last
+    player->setVideoOutput(QSize(160, 32), VideoGravity::resizeAspectFill); // a known event to wait for
+    ASSERT_TRUE(waitForFrames(2));
+    EXPECT_TRUE(ended.empty()) << "ended before the end of its loop";
+    clockTo(38 / 30.0 + 1e-4);
+    ASSERT_TRUE(waitFor([&] { return !ended.empty(); }));
+    EXPECT_EQ(ended, std::vector<std::shared_ptr<PlayerItem>>{item});
+}
+
+TEST_F(FfmpegPlayerChangedFileTest, aLoopOfTwoPicturesShowsThemInTurn)
+{
+    player->setRate(1);
+    PlayerLooper looper(player, itemFor(counterClip(2 / 30.0)));
+    ASSERT_TRUE(waitForFrames(1));
+    for (int k = 1; k <= 5; ++k) {
+        clockTo(k / 30.0 + 1e-4);
+        ASSERT_TRUE(waitForFrames(std::size_t(k) + 1)) << "frame " << k;
+        EXPECT_EQ(shown.back().counter, k % 2) << k;
+    }
 }
 
 } // namespace
