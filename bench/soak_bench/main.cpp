@@ -4,9 +4,11 @@
 // turns the wallpaper off, plays a playlist of three and steps to its next item, waiting every time until the new
 // video's first picture is revealed. Resident memory (VmRSS of /proc/self/status) is sampled after every cycle;
 // target: less than 10 MB of growth from cycle 100 to the end, and no crash.
-// Last line: growth in MB / 10.
+// Then the figures of a long playlist (LongPlaylist.cpp). Argument "long-playlist": only those.
+// Last line: the largest ratio (growth in MB / 10 for the cycles).
 
 #include "../wallpaper_bench/ProcessFigures.h"
+#include "LongPlaylist.h"
 #include "app/ProgramServices.h"
 #include "engine/WallpaperController.h"
 #include "engine/WallpaperRenderer.h"
@@ -87,6 +89,13 @@ QString runCycle(WallpaperController& controller, const QString& single, const Q
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && QByteArray(argv[1]) == "long-playlist") {
+        QCoreApplication application(argc, argv);
+        test::keepFixturesBesideProgram();
+        const double ratio = bench::longPlaylistFigures();
+        std::printf("ratio: %.2f\n", ratio);
+        return ratio < 99 ? 0 : 1;
+    }
     // Everything the program touches stays private: its folders, its buses, its screen, no sound server.
     QTemporaryDir home;
     test::PrivateBus bus;
@@ -164,6 +173,7 @@ int main(int argc, char** argv)
     std::printf("growth after cycle %d: %.2f MB   (target < 10 MB)\n", baselineCycle, growth);
     if (!failure.isEmpty())
         std::printf("FAILED: %s\n", qPrintable(failure));
-    std::printf("ratio: %.2f\n", done >= baselineCycle ? growth / 10 : 99.0);
+    const double cyclesRatio = done >= baselineCycle ? growth / 10 : 99.0;
+    std::printf("ratio: %.2f\n", std::max(cyclesRatio, bench::longPlaylistFigures()));
     return failure.isEmpty() ? 0 : 1;
 }
