@@ -33,7 +33,8 @@ constexpr double targetAddedProcessor = 0.02;
 constexpr double targetAnswerMs = 1000;
 
 struct Run {
-    bool ok = false;
+    QString failure; // what went wrong, when something did
+    bool measured = false;
     double residentMB = 0;
     double mainThread = 0; // CPU-s/s
     double processor = 0;  // CPU-s/s, every thread
@@ -60,16 +61,20 @@ Run run(DashboardBench& bench, int items, double* missingAnswerMs = nullptr, dou
     test::DriftpaneProcess program(home, bench.surroundings());
     QElapsedTimer clock;
     clock.start();
-    if (!program.start({bench.clip}, test::DriftpaneProcess::Launch::user))
+    if (!program.start({bench.clip}, test::DriftpaneProcess::Launch::user)) {
+        result.failure = QStringLiteral("the program did not start");
         return result;
+    }
     const qint64 pid = program.pid();
     if (waitForFirstPicture(bench.probe, screenSize, 300, clock, DashboardBench::timeoutMs) < 0 ||
         !bench.waitForDashboard(pid).window) {
-        std::fprintf(stderr, "%s\n", qPrintable(program.errorOutput()));
+        result.failure = QStringLiteral("no wallpaper or no dashboard: ") + program.errorOutput().right(2000);
         return result;
     }
-    if (answerMs(bench, QStringList(items, bench.clip)) < 0)
+    if (answerMs(bench, QStringList(items, bench.clip)) < 0) {
+        result.failure = QStringLiteral("no answer to the call with the clip");
         return result;
+    }
     test::letEventsRun(settleMs);
 
     const ProcessFigures before = processFigures(pid);
@@ -78,6 +83,7 @@ Run run(DashboardBench& bench, int items, double* missingAnswerMs = nullptr, dou
     result.processor = span.processor;
     result.mainThread = (after.mainThreadSeconds - before.mainThreadSeconds) / measuredSeconds;
     result.residentMB = double(after.residentKiB) / 1024;
+    result.measured = true;
 
     if (missingAnswerMs && hugeAnswerMs) {
         QStringList missing;
@@ -90,7 +96,8 @@ Run run(DashboardBench& bench, int items, double* missingAnswerMs = nullptr, dou
         test::letEventsRun(settleMs);
     }
     program.terminate();
-    result.ok = program.waitForExit(60000) && program.exitedCleanly();
+    if (!program.waitForExit(60000) || !program.exitedCleanly())
+        result.failure = QStringLiteral("it did not quit in order: ") + program.exitDescription();
     bench.waitUntilEmpty();
     return result;
 }
@@ -121,11 +128,12 @@ double longPlaylistFigures()
     double missingMs = -1;
     double hugeMs = -1;
     const Run many = run(bench, longPlaylist, &missingMs, &hugeMs);
-    if (!one.ok || !many.ok) {
-        std::printf("long playlist: FAILED (one item %s, %d items %s)\n", one.ok ? "ok" : "failed", longPlaylist,
-                    many.ok ? "ok" : "failed");
+    for (const Run* r : {&one, &many})
+        if (!r->failure.isEmpty())
+            std::printf("long playlist: FAILED with %d items: %s\n", r == &one ? 1 : longPlaylist,
+                        qPrintable(r->failure));
+    if (!one.measured || !many.measured)
         return 99;
-    }
     std::printf("resident memory: %.1f MB with one item, %.1f MB with %d items\n", one.residentMB, many.residentMB,
                 longPlaylist);
     std::printf("event-loop thread: %.4f CPU-s/s with one item, %.4f with %d items (whole program %.4f and %.4f)\n",
@@ -142,7 +150,7 @@ double longPlaylistFigures()
                                        : printFigure("answer to one bus call of a path of 10 million characters",
                                                      hugeMs, "ms", targetAnswerMs));
     std::fflush(stdout);
-    return worst;
+    return one.failure.isEmpty() && many.failure.isEmpty() ? worst : 99;
 }
 
 } // namespace dp::bench
