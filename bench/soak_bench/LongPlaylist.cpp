@@ -5,7 +5,8 @@
 //   - the processor time of the program's event-loop thread over 10 s with 2,000 items against one item, the
 //     wallpaper playing; target: at most 0.02 CPU-s/s more;
 //   - how long the program takes to answer one call of 10,000 paths that name no file, and one call of one path of
-//     ten million characters; target: under a second each.
+//     ten million characters, beyond what the bus itself takes to carry the call and its answer (measured with a
+//     service of the bench's own that answers at once); medians of three; target: under a second each.
 
 #include "LongPlaylist.h"
 
@@ -17,9 +18,12 @@
 #include "tests/e2e/ScreenWatch.h"
 
 #include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace dp::bench {
 namespace {
@@ -31,6 +35,8 @@ constexpr int measuredSeconds = 10;
 constexpr double targetAddedMB = 5;
 constexpr double targetAddedProcessor = 0.02;
 constexpr double targetAnswerMs = 1000;
+constexpr int answerRounds = 3;
+const QString silentService = QStringLiteral("org.driftpane.SoakBenchSilent");
 
 struct Run {
     QString failure; // what went wrong, when something did
@@ -40,10 +46,22 @@ struct Run {
     double processor = 0;  // CPU-s/s, every thread
 };
 
-// Calls the program's Open with `paths` and gives how long its answer took; -1 when none came.
-double answerMs(DashboardBench& bench, const QStringList& paths)
+// Answers every call at once, on a thread of its own: what the bus alone takes to carry a call and its answer.
+class SilentService final : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        connection.send(message.createReply());
+        return true;
+    }
+};
+
+// Calls Open of `service` (the program's, unless named) with `paths` and gives how long its answer took; -1 when
+// none came.
+double answerMs(DashboardBench& bench, const QStringList& paths, const QString& service = SingleInstance::serviceName)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(SingleInstance::serviceName, SingleInstance::objectPath,
+    QDBusMessage call = QDBusMessage::createMethodCall(service, SingleInstance::objectPath,
                                                       SingleInstance::serviceName, QStringLiteral("Open"));
     call << paths;
     QElapsedTimer clock;
@@ -52,9 +70,34 @@ double answerMs(DashboardBench& bench, const QStringList& paths)
     return answer.type() == QDBusMessage::ReplyMessage ? double(clock.nsecsElapsed()) / 1e6 : -1;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// How long the program's answer to `paths` takes, and the silent service's; medians of a few calls, alternating.
+struct Answer {
+    double programMs = -1;
+    double busMs = -1;
+};
+Answer timeAnswers(DashboardBench& bench, const QStringList& paths)
+{
+    std::vector<double> program;
+    std::vector<double> bus;
+    for (int round = 0; round < answerRounds; ++round) {
+        program.push_back(answerMs(bench, paths));
+        bus.push_back(answerMs(bench, paths, silentService));
+        test::letEventsRun(1000);
+    }
+    const bool answered = std::min(*std::min_element(program.begin(), program.end()),
+                                   *std::min_element(bus.begin(), bus.end())) >= 0;
+    return answered ? Answer{median(program), median(bus)} : Answer{};
+}
+
 // The program launched on the clip with its dashboard, then handed the clip `items` times; measured once it has
-// settled. With `answers`, the two large calls are timed afterwards.
-Run run(DashboardBench& bench, int items, double* missingAnswerMs = nullptr, double* hugeAnswerMs = nullptr)
+// settled. Given the answers to fill in, the two large calls are timed afterwards.
+Run run(DashboardBench& bench, int items, Answer* missingAnswer = nullptr, Answer* hugeAnswer = nullptr)
 {
     Run result;
     test::ProgramHome home;
@@ -85,14 +128,14 @@ Run run(DashboardBench& bench, int items, double* missingAnswerMs = nullptr, dou
     result.residentMB = double(after.residentKiB) / 1024;
     result.measured = true;
 
-    if (missingAnswerMs && hugeAnswerMs) {
+    if (missingAnswer && hugeAnswer) {
         QStringList missing;
         for (int i = 0; i < 10000; ++i)
             missing << home.home() + QStringLiteral("/nowhere/clip %1.mp4").arg(i);
-        *missingAnswerMs = answerMs(bench, missing);
+        *missingAnswer = timeAnswers(bench, missing);
         test::letEventsRun(settleMs);
-        *hugeAnswerMs =
-            answerMs(bench, {QLatin1Char('/') + QString(10'000'000, QLatin1Char('x')) + QStringLiteral(".mp4")});
+        *hugeAnswer =
+            timeAnswers(bench, {QLatin1Char('/') + QString(10'000'000, QLatin1Char('x')) + QStringLiteral(".mp4")});
         test::letEventsRun(settleMs);
     }
     program.terminate();
@@ -114,6 +157,18 @@ double printFigure(const char* figure, double value, const char* unit, double ta
     return r;
 }
 
+double printAnswer(const char* call, const Answer& answer)
+{
+    if (answer.programMs < 0) {
+        std::printf("answer to one bus call of %s: none came\n", call);
+        return 99;
+    }
+    std::printf("answer to one bus call of %s: %.1f ms, %.1f ms for the bus alone\n", call, answer.programMs,
+                answer.busMs);
+    const QByteArray figure = QByteArray("answer to one bus call of ") + call + ", beyond the bus's own time";
+    return printFigure(figure.constData(), answer.programMs - answer.busMs, "ms", targetAnswerMs);
+}
+
 } // namespace
 
 double longPlaylistFigures()
@@ -121,13 +176,23 @@ double longPlaylistFigures()
     DashboardBench bench(screenSize);
     if (!bench.prepare("soak_bench long-playlist"))
         return 99;
+    QThread silentThread;
+    SilentService silent;
+    silent.moveToThread(&silentThread);
+    silentThread.start();
+    QDBusConnection silentBus = QDBusConnection::connectToBus(bench.bus.address(), QStringLiteral("soak_bench_silent"));
+    silentBus.registerService(silentService);
+    silentBus.registerVirtualObject(SingleInstance::objectPath, &silent);
     std::printf("long playlist: the dashboard open on Now Playing, the clip handed over once and %d times\n",
                 longPlaylist);
     std::fflush(stdout);
     const Run one = run(bench, 1);
-    double missingMs = -1;
-    double hugeMs = -1;
-    const Run many = run(bench, longPlaylist, &missingMs, &hugeMs);
+    Answer missing;
+    Answer huge;
+    const Run many = run(bench, longPlaylist, &missing, &huge);
+    silentBus.unregisterObject(SingleInstance::objectPath);
+    silentThread.quit();
+    silentThread.wait();
     for (const Run* r : {&one, &many})
         if (!r->failure.isEmpty())
             std::printf("long playlist: FAILED with %d items: %s\n", r == &one ? 1 : longPlaylist,
@@ -143,12 +208,8 @@ double longPlaylistFigures()
                                         "MB", targetAddedMB));
     worst = std::max(worst, printFigure("event-loop CPU added by 2000 playlist items, dashboard open",
                                         many.mainThread - one.mainThread, "CPU-s/s", targetAddedProcessor));
-    worst = std::max(worst, missingMs < 0 ? 99
-                                          : printFigure("answer to one bus call of 10000 missing paths", missingMs,
-                                                        "ms", targetAnswerMs));
-    worst = std::max(worst, hugeMs < 0 ? 99
-                                       : printFigure("answer to one bus call of a path of 10 million characters",
-                                                     hugeMs, "ms", targetAnswerMs));
+    worst = std::max(worst, printAnswer("10000 missing paths", missing));
+    worst = std::max(worst, printAnswer("a path of 10 million characters", huge));
     std::fflush(stdout);
     return one.failure.isEmpty() && many.failure.isEmpty() ? worst : 99;
 }
