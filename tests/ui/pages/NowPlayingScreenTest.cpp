@@ -245,8 +245,16 @@ TEST_F(NowPlaying, TheLastRowOfAPlaylistLongerThanTheScreenPlaysTheLastItem)
     ASSERT_TRUE(f.scene.waitForColour(QPoint(middle, heroTop() + 40), blue, 6)) << "the page is drawn";
     f.controller().pause();
     const QPoint lastRow(middle, f.windowHeight() - 30 - 14 - 10);
-    f.scene.scroll(lastRow, 600);
-    ASSERT_TRUE(f.scene.waitUntilStill(400, 60000));
+    // The wheel turned until the page no longer moves.
+    QImage before;
+    for (int turn = 0; turn < 20; ++turn) {
+        f.scene.scroll(lastRow, 200);
+        ASSERT_TRUE(f.scene.waitUntilStill(400, 60000));
+        const QImage shown = f.scene.grab();
+        if (shown == before)
+            break;
+        before = shown;
+    }
     f.keep(QStringLiteral("nowplaying-playlist-end"));
     EXPECT_GE(rowNumbersShown(f.scene.grab(), 0, lastRow.y() + 10), (lastRow.y() + 10) / 40);
     f.scene.click(lastRow);
