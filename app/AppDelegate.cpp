@@ -27,7 +27,9 @@ const QString AppDelegate::onboardingKey = QStringLiteral("hasCompletedOnboardin
 
 AppDelegate::AppDelegate(AppServices& services, QObject* parent)
     : QObject(parent), services_(services), shellSwitches_(std::make_unique<AppShellSwitches>(services)),
-      shellActions_(new ShellActions(this))
+      shellActions_(new ShellActions(this)),
+      openedFiles_(new OpenedFilesQueue(
+          services.foundation().scheduler, [this](const OpenedFiles& opened) { openHandedFiles(opened); }, this))
 {
     shellActions_->setSwitches(shellSwitches_.get());
     connect(shellActions_, &ShellActions::openVideosRequested, this, &AppDelegate::openVideos);
@@ -56,20 +58,6 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-namespace {
-
-// The file URLs (and paths) among `urls`, in their order; other URLs are left out.
-QStringList localFiles(const QStringList& urls)
-{
-    QStringList files;
-    for (const QString& url : urls)
-        if (const auto path = localFilePath(url))
-            files << *path;
-    return files;
-}
-
-} // namespace
-
 void AppDelegate::applicationDidFinishLaunching(const QStringList& urls)
 {
     services_.legacyCleanup().runIfNeeded();
@@ -82,11 +70,11 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& urls)
     services_.statusBar().install(this);
     logStep("tray-installed");
     installSignalHandlers();
-    const QStringList files = localFiles(urls);
-    const QStringList videos = files.isEmpty() ? QStringList() : addVideos(files);
+    const OpenedFiles opened = sortOpenedFiles(urls);
+    const QStringList videos = opened.files.isEmpty() ? QStringList() : addVideos(opened.files);
     logStep("videos-added");
     services_.controller().handleLaunch(!videos.isEmpty());
-    if (!files.isEmpty())
+    if (!opened.files.isEmpty() || opened.refused)
         playVideos(videos);
     services_.controller().tellUnreadableSettings();
 
@@ -183,8 +171,15 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::applicationOpenURLs(const QStringList& urls)
 {
-    if (const QStringList files = localFiles(urls); !files.isEmpty())
-        openVideos(files);
+    openedFiles_->add(urls);
+}
+
+void AppDelegate::openHandedFiles(const OpenedFiles& opened)
+{
+    if (!opened.files.isEmpty())
+        openVideos(opened.files);
+    else if (opened.refused)
+        playVideos({});
 }
 
 void AppDelegate::applicationShouldHandleReopen()

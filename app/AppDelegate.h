@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "app/OpenedFiles.h"
 #include "app/ShellWindow.h"
 #include "ui/controls/OpenPanel.h"
 
@@ -39,7 +40,10 @@ public:
     void applicationDidFinishLaunching(const QStringList& urls = {});
     // Stops the wallpaper at once, keeping the saved selection for the next launch. Runs when the program quits.
     void applicationWillTerminate();
-    // Files handed to the program (paths or file URLs); other URLs are ignored.
+    // Files handed to the program (paths or file URLs) by another launch. They are looked at on later turns of the
+    // event loop, so this returns at once whatever `urls` holds: what is not an existing file (a relative path,
+    // one longer than the system allows, nothing or no regular file there) counts as no video, and other URLs are
+    // ignored.
     void applicationOpenURLs(const QStringList& urls);
     // Another launch without files: bring the dashboard forward.
     void applicationShouldHandleReopen();
@@ -96,6 +100,7 @@ private:
     // The videos among `urls` (file URLs or paths), added to the library; then what openVideos does with them.
     QStringList addVideos(const QStringList& urls);
     void playVideos(const QStringList& videos);
+    void openHandedFiles(const OpenedFiles& opened);
     void showOnboardingWindow();
     void windowWillClose(ShellWindow* window);
     void updateActivationPolicy();
@@ -115,6 +120,7 @@ private:
     QPointer<OpenPanel> openPanel_;
     std::unique_ptr<AppShellSwitches> shellSwitches_;
     ShellActions* shellActions_;
+    OpenedFilesQueue* openedFiles_;
     ActivationPolicy activationPolicy_ = ActivationPolicy::accessory;
     // The launch's window, waiting for the wallpaper's first picture.
     std::shared_ptr<DelayedWork> launchWindow_;

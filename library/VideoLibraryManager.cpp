@@ -225,12 +225,17 @@ std::optional<QString> VideoLibraryManager::presetFilenameFor(const QString& pat
 QStringList VideoLibraryManager::add(const QStringList& urls)
 {
     QStringList kept;
+    // A file handed over many times (a playlist of repeats) is read once.
+    QHash<QString, bool> isMovie;
     for (const QString& url : urls) {
-        const std::optional<QString> path = localFilePath(url);
-        if (!path)
-            continue;
-        const std::optional<QString> type = foundation_.contentTypes.typeOfFileOrName(*path);
-        if (type && ContentTypes::isMovieType(*type))
+        auto known = isMovie.constFind(url);
+        if (known == isMovie.cend()) {
+            const std::optional<QString> path = localFilePath(url);
+            const std::optional<QString> type =
+                path ? foundation_.contentTypes.typeOfFileOrName(*path) : std::optional<QString>();
+            known = isMovie.insert(url, type && ContentTypes::isMovieType(*type));
+        }
+        if (*known)
             kept.append(url);
     }
     if (kept.isEmpty())

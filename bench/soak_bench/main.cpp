@@ -4,10 +4,12 @@
 // turns the wallpaper off, plays a playlist of three and steps to its next item, waiting every time until the new
 // video's first picture is revealed. Resident memory (VmRSS of /proc/self/status) is sampled after every cycle;
 // target: less than 10 MB of growth from cycle 100 to the end, and no crash. Then the processor time of a
-// wallpaper whose picture never changes (StillPicture.h); `soak_bench still-picture` measures only that.
-// Last line: the largest of the ratios (growth in MB / 10, the one-picture figure / its target).
+// wallpaper whose picture never changes (StillPicture.h) and the figures of a long playlist (LongPlaylist.h).
+// `soak_bench still-picture` or `soak_bench long-playlist` measures only that one.
+// Last line: the largest of the ratios (growth in MB / 10, each figure / its target).
 
 #include "../wallpaper_bench/ProcessFigures.h"
+#include "LongPlaylist.h"
 #include "StillPicture.h"
 #include "app/ProgramServices.h"
 #include "engine/WallpaperController.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
@@ -89,6 +92,13 @@ QString runCycle(WallpaperController& controller, const QString& single, const Q
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && QByteArray(argv[1]) == "long-playlist") {
+        QCoreApplication application(argc, argv);
+        test::keepFixturesBesideProgram();
+        const double ratio = bench::longPlaylistFigures();
+        std::printf("ratio: %.2f\n", ratio);
+        return ratio < 99 ? 0 : 1;
+    }
     // Everything the program touches stays private: its folders, its buses, its screen, no sound server.
     QTemporaryDir home;
     test::PrivateBus bus;
@@ -172,6 +182,7 @@ int main(int argc, char** argv)
     std::printf("growth after cycle %d: %.2f MB   (target < 10 MB)\n", baselineCycle, growth);
     if (!failure.isEmpty())
         std::printf("FAILED: %s\n", qPrintable(failure));
-    std::printf("ratio: %.2f\n", std::max(done >= baselineCycle ? growth / 10 : 99.0, stillPictureRatio));
+    const double cyclesRatio = done >= baselineCycle ? growth / 10 : 99.0;
+    std::printf("ratio: %.2f\n", std::max({cyclesRatio, stillPictureRatio, bench::longPlaylistFigures()}));
     return failure.isEmpty() ? 0 : 1;
 }

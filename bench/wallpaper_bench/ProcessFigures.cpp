@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <optional>
 #include <unistd.h>
 
 namespace dp::bench {
@@ -26,22 +27,32 @@ qint64 statusValue(const QByteArray& status, const QByteArray& name)
     return status.mid(start, end - start).trimmed().split(' ').value(0).toLongLong();
 }
 
+// User + system seconds from a stat file of /proc (a process's or a thread's): its fields 14 and 15, counted after
+// the command name (which may hold spaces) ends with ')'. Nothing when the file can't be read.
+std::optional<double> processorSeconds(const QString& statPath)
+{
+    const QByteArray stat = readAll(statPath);
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+    if (fields.size() < 13)
+        return std::nullopt;
+    const double ticks = double(sysconf(_SC_CLK_TCK));
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / ticks;
+}
+
 } // namespace
 
 ProcessFigures processFigures(qint64 pid)
 {
     ProcessFigures figures;
     const QString root = QStringLiteral("/proc/%1").arg(pid);
-    // Fields 14 and 15 of stat, counted after the command name (which may hold spaces) ends with ')'.
-    const QByteArray stat = readAll(root + QStringLiteral("/stat"));
-    const qsizetype nameEnd = stat.lastIndexOf(')');
-    if (nameEnd < 0)
+    const std::optional<double> processor = processorSeconds(root + QStringLiteral("/stat"));
+    if (!processor)
         return figures;
-    const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
-    if (fields.size() < 13)
-        return figures;
-    const double ticks = double(sysconf(_SC_CLK_TCK));
-    figures.processorSeconds = double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / ticks;
+    figures.processorSeconds = *processor;
+    figures.mainThreadSeconds = processorSeconds(root + QStringLiteral("/task/%1/stat").arg(pid)).value_or(0);
 
     const QByteArray status = "\n" + readAll(root + QStringLiteral("/status"));
     figures.residentKiB = statusValue(status, "VmRSS");

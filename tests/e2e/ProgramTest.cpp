@@ -3,6 +3,8 @@
 // videos.
 #include "tests/e2e/ProgramFixture.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -138,6 +140,45 @@ TEST_F(ProgramTest, aSecondLaunchHandsItsFilesToTheRunningProgram)
     letEventsRun(500);
     EXPECT_TRUE(showsColour(screen.picture(), blue));
     EXPECT_TRUE(program->isRunning());
+    quit(*program);
+}
+
+// A script may call the running program's Open with anything. Ten thousand paths of files that don't exist, then
+// one path of ten million characters: each call is answered, each is refused with one message, nothing enters the
+// library, and the wallpaper plays on.
+TEST_F(ProgramTest, aBusCallOfPathsThatNameNoFileIsAnsweredAndRefusedOnce)
+{
+    ProgramHome home;
+    auto program = launch(home, {solidClip(red)});
+    ASSERT_TRUE(screen.waitForColour(red, startTimeoutMs)) << program->errorOutput().toStdString();
+    const QJsonArray libraryBefore = storedLibrary(home);
+
+    QStringList missing;
+    for (int i = 0; i < 10000; ++i)
+        missing << home.home() + QStringLiteral("/nowhere/clip %1.mp4").arg(i);
+    const QStringList huge{QLatin1Char('/') + QString(10'000'000, QLatin1Char('x')) + QStringLiteral(".mp4")};
+    QDBusConnection connection = bus.connect();
+    for (const QStringList& paths : {missing, huge}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.driftpane.Driftpane"),
+                                                          QStringLiteral("/org/driftpane/Driftpane"),
+                                                          QStringLiteral("org.driftpane.Driftpane"),
+                                                          QStringLiteral("Open"));
+        call << paths;
+        const QDBusMessage answer = connection.call(call, QDBus::Block, changeTimeoutMs);
+        EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
+    }
+
+    // Requests are taken in their order: once the second message is there, the first request is done with.
+    const QString message =
+        QStringLiteral("Driftpane: That file isn't a video Driftpane can play. Supported: MP4, MOV, M4V.");
+    EXPECT_TRUE(waitUntil([&] { return program->errorOutput().count(message) >= 2; }, changeTimeoutMs));
+    const QString log = program->errorOutput();
+    EXPECT_EQ(log.count(message), 2) << log.left(2000).toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("can't be played"))) << log.left(2000).toStdString();
+    const QJsonArray library = storedLibrary(home);
+    EXPECT_EQ(library.size(), libraryBefore.size());
+    EXPECT_TRUE(library == libraryBefore);
+    EXPECT_TRUE(showsColour(screen.picture(), red));
     quit(*program);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <cstdlib>
 
 namespace dp::test {
 
@@ -38,6 +39,14 @@ bool moveMouse(const QString& display, QPoint at)
 bool click(const QString& display, QPoint at, int button)
 {
     return xdotool(display, moveTo(at) + QStringList{QStringLiteral("click"), QString::number(button)});
+}
+
+bool scroll(const QString& display, QPoint at, int notches)
+{
+    const QString button = notches > 0 ? QStringLiteral("5") : QStringLiteral("4");
+    return xdotool(display, moveTo(at) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
+                                                     QString::number(std::abs(notches)), QStringLiteral("--delay"),
+                                                     QStringLiteral("10"), button});
 }
 
 bool pressButton(const QString& display)

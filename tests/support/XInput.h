@@ -14,6 +14,8 @@ bool typeKeys(const QString& display, const QString& keys);
 bool moveMouse(const QString& display, QPoint at);
 // Moves the pointer to `at` and clicks `button` (1 left, 3 right) there.
 bool click(const QString& display, QPoint at, int button = 1);
+// Moves the pointer to `at` and turns the wheel by `notches`: down (the content moves up) when positive.
+bool scroll(const QString& display, QPoint at, int notches);
 // Presses or releases the left button where the pointer is.
 bool pressButton(const QString& display);
 bool releaseButton(const QString& display);

@@ -131,10 +131,16 @@ Item {
                 sourceComponent: MoodCard { model: nowPlaying }
             }
             Loader {
+                id: playlist
                 width: parent.width
                 active: page.controller.isPlaylistMode && page.controller.playlist.length > 0
                 visible: active
-                sourceComponent: PlaylistCard { controller: page.controller; presets: page.presets }
+                sourceComponent: PlaylistCard {
+                    controller: page.controller
+                    presets: page.presets
+                    shownTop: scroller.contentY - column.y - playlist.y
+                    shownHeight: scroller.height
+                }
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "tests/ui/pages/PagesGeometry.h"
 #include "ui/controls/OpenPanel.h"
 
+#include <QQuickItem>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -179,6 +180,91 @@ TEST_F(NowPlaying, DroppedVideosPlayAsTheyCome)
     f.settle();
     EXPECT_TRUE(f.controller().isPlaylistMode());
     EXPECT_EQ(f.controller().playlist(), (QStringList{beach, forest}));
+}
+
+namespace {
+
+// How many rows of a playlist the page has made below `item`, on screen or not.
+int playlistRowsMade(const QQuickItem* item)
+{
+    int rows = QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("PlaylistRow"));
+    for (const QQuickItem* child : item->childItems())
+        rows += playlistRowsMade(child);
+    return rows;
+}
+
+// How many rows show their number between window rows `top` and `bottom`: runs of rows where the numbers' column
+// (10 to 32 in from the playlist card's content) is lit well above the card beside it.
+int rowNumbersShown(const QImage& shown, int top, int bottom)
+{
+    const int content = left + 14;
+    int numbers = 0;
+    bool inNumber = false;
+    for (int y = top; y < bottom; ++y) {
+        const int surface = shown.pixelColor(content + 4, y).lightness();
+        bool lit = false;
+        for (int x = content + 10; x < content + 32 && !lit; ++x)
+            lit = shown.pixelColor(x, y).lightness() > surface + 30;
+        numbers += lit && !inNumber;
+        inNumber = lit;
+    }
+    return numbers;
+}
+
+} // namespace
+
+// A playlist is a list of paths: however long it is, the page makes rows for about a screenful of it, there and
+// after the page has been scrolled down into the list, where rows show all the way down the window (a number at
+// least every 40 rows of it).
+TEST_F(NowPlaying, ALongPlaylistMakesRowsOnlyForWhatIsOnScreen)
+{
+    f.controller().setShufflePlaylist(false);
+    f.controller().playPlaylist(QStringList(2000, f.clip("Beach.mp4", blue)));
+    f.finishLoading();
+    ASSERT_TRUE(f.scene.waitForColour(QPoint(middle, heroTop() + 40), blue, 6)) << "the page is drawn";
+    // A row is at least 26 high (its one line of 12-point text, padded 7 above and below).
+    const int screenfulOfRows = f.windowHeight() / 26;
+    EXPECT_LE(playlistRowsMade(f.scene.root()), 2 * screenfulOfRows);
+
+    // Paused, the wallpaper's indicators rest, so that the page comes to rest once scrolled.
+    f.controller().pause();
+    f.scene.scroll(QPoint(middle, 400), 400);
+    ASSERT_TRUE(f.scene.waitUntilStill(400, 60000));
+    EXPECT_LE(playlistRowsMade(f.scene.root()), 2 * screenfulOfRows);
+    f.keep(QStringLiteral("nowplaying-long-playlist"));
+    EXPECT_GE(rowNumbersShown(f.scene.grab(), 0, f.windowHeight()), f.windowHeight() / 40);
+}
+
+// Scrolled to its end, the page shows the playlist's last row above the card's padding of 14 and the page's of 30;
+// a click there plays the last item, and its row is lit as the current one.
+TEST_F(NowPlaying, TheLastRowOfAPlaylistLongerThanTheScreenPlaysTheLastItem)
+{
+    f.controller().setShufflePlaylist(false);
+    f.controller().playPlaylist(QStringList(40, f.clip("Beach.mp4", blue)));
+    f.finishLoading();
+    ASSERT_TRUE(f.scene.waitForColour(QPoint(middle, heroTop() + 40), blue, 6)) << "the page is drawn";
+    f.controller().pause();
+    const QPoint lastRow(middle, f.windowHeight() - 30 - 14 - 10);
+    // The wheel turned until the page no longer moves.
+    QImage before;
+    for (int turn = 0; turn < 20; ++turn) {
+        f.scene.scroll(lastRow, 200);
+        ASSERT_TRUE(f.scene.waitUntilStill(400, 60000));
+        const QImage shown = f.scene.grab();
+        if (shown == before)
+            break;
+        before = shown;
+    }
+    f.keep(QStringLiteral("nowplaying-playlist-end"));
+    EXPECT_GE(rowNumbersShown(f.scene.grab(), 0, lastRow.y() + 10), (lastRow.y() + 10) / 40);
+    f.scene.click(lastRow);
+    EXPECT_TRUE(waitUntil([&] { return f.controller().currentPlaylistIndex() == 39; }))
+        << f.controller().currentPlaylistIndex();
+    // Lit (white 0.1) where the row above is the bare card.
+    EXPECT_TRUE(f.scene.waitFor([&](const QImage& shown) {
+        return shown.pixelColor(left + 16, lastRow.y()).lightness() >
+               shown.pixelColor(left + 16, lastRow.y() - 36).lightness() + 12;
+    }));
 }
 
 namespace {

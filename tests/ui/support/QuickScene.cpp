@@ -130,6 +130,11 @@ void QuickScene::click(QPoint at, int button)
     test::click(display(), view_->mapToGlobal(at), button);
 }
 
+void QuickScene::scroll(QPoint at, int notches)
+{
+    test::scroll(display(), view_->mapToGlobal(at), notches);
+}
+
 void QuickScene::typeKeys(const QString& keys)
 {
     test::typeKeys(display(), keys);

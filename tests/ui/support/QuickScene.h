@@ -58,6 +58,8 @@ public:
     // Real input, at window coordinates.
     void moveMouse(QPoint at);
     void click(QPoint at, int button = 1);
+    // Turns the wheel at `at`: down when `notches` is positive.
+    void scroll(QPoint at, int notches);
     void typeKeys(const QString& keys);
 
 private:
