@@ -2,9 +2,10 @@
 // the featured presets and moves on every 8 s of the gallery's clock or at an arrow; the chips filter the grid; a
 // card shows its category's placeholder until its poster is made, and under a resting pointer its veil and then its
 // moving preview; clicks play or open the detail sheet, whose buttons follow the wallpaper and which closes without
-// holding up the page; and everything rests while the window can't be seen, the screen is locked or the display
-// sleeps. Read by pixels, driven by the pointer and keys through the X server; the gallery's timers and the
-// previews' clock move only when the test says.
+// holding up the page (for a preset whose video is missing, closing is all its "Set as Desktop Wallpaper" does);
+// and everything rests while the window can't be seen, the screen is locked or the display sleeps. Read by pixels,
+// driven by the pointer and keys through the X server; the gallery's timers and the previews' clock move only when
+// the test says.
 #include "tests/support/WaitUntil.h"
 #include "tests/ui/gallery/GalleryGeometry.h"
 #include "tests/ui/gallery/GalleryScene.h"
@@ -54,6 +55,11 @@ protected:
 QPoint veilButton(QRect media)
 {
     return media.center() - QPoint(64, 0);
+}
+// A point of the info button in a card's bottom right corner, where it sits while the card is lifted.
+QPoint infoButton(QRect media)
+{
+    return media.center() + QPoint(int((media.width() / 2.0) * 1.04) - 16, int(70 * 1.04) - 16);
 }
 
 bool isBlack(QColor c)
@@ -437,7 +443,7 @@ TEST_F(GalleryScreen, ClicksOnACardPlayItAndItsInfoButtonOpensTheSheetWithoutPla
 
     g.fakes.controller->turnOff(true, 0);
     g.fakes.fixture.settle();
-    const QPoint info = media.center() + QPoint(int((media.width() / 2.0) * 1.04) - 16, int(70 * 1.04) - 16);
+    const QPoint info = infoButton(media);
     g.scene.moveMouse(info);
     ASSERT_TRUE(g.scene.waitForColour(veilButton(media), QColor(255, 255, 255), 10));
     g.scene.click(info);
@@ -561,6 +567,26 @@ TEST_F(GalleryWithAMissingPreset, ItsCardKeepsThePlaceholderHasNoPreviewAndRepor
               QStringLiteral("\u201CSkyline in Bloom\u201D is missing from this copy of Driftpane. "
                              "Reinstalling the app will bring it back."));
     g.fakes.fixture.settle();
+    EXPECT_EQ(g.fakes.controller->currentVideoURL(), playing);
+    EXPECT_TRUE(g.fakes.controller->isRunning());
+}
+
+TEST_F(GalleryWithAMissingPreset, SetAsDesktopWallpaperInItsSheetOnlyClosesTheSheet)
+{
+    g.fakes.play();
+    const QString playing = g.fakes.controller->currentVideoURL();
+    g.fakes.router.setSection(SidebarSection::liveWallpapers);
+    const QRect media = cardMedia(2);
+    g.scene.moveMouse(infoButton(media));
+    ASSERT_TRUE(g.scene.waitForColour(veilButton(media), QColor(255, 255, 255), 10));
+    g.scene.click(infoButton(media));
+    ASSERT_TRUE(waitForSheet(true));
+
+    g.scene.click(sheetSetButton);
+    EXPECT_TRUE(waitForSheet(false));
+    g.fakes.fixture.settle();
+    EXPECT_EQ(g.fakes.router.section(), SidebarSection::liveWallpapers) << "the gallery stays";
+    EXPECT_EQ(g.fakes.controller->lastError(), QString()) << "no message";
     EXPECT_EQ(g.fakes.controller->currentVideoURL(), playing);
     EXPECT_TRUE(g.fakes.controller->isRunning());
 }
