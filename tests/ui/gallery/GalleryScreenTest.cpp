@@ -13,6 +13,7 @@
 
 #include <QMouseEvent>
 #include <QThread>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace dp {
@@ -74,6 +75,59 @@ QColor mix(QColor a, QColor b, double t)
 {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
                             a.blueF() + (b.blueF() - a.blueF()) * t);
+}
+// The largest difference between two pictures of the same size in any channel of any pixel.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+// `shown` taken as `from` and `to` mixed in one proportion everywhere: the share of `to` that fits best (least
+// squares over every channel of every pixel), and how far `shown` is from that mixture on average, in levels of a
+// channel.
+struct Mixture {
+    double share = 0;
+    double misfit = 0;
+};
+Mixture mixtureOf(const QImage& from, const QImage& to, const QImage& shown)
+{
+    const auto channels = [](QRgb c) {
+        return std::array<double, 3>{double(qRed(c)), double(qGreen(c)), double(qBlue(c))};
+    };
+    const auto eachChannel = [&](const auto& take) {
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const auto a = channels(from.pixel(x, y));
+                const auto b = channels(to.pixel(x, y));
+                const auto s = channels(shown.pixel(x, y));
+                for (int c = 0; c < 3; ++c)
+                    take(a[c], b[c], s[c]);
+            }
+    };
+    double along = 0, length = 0;
+    eachChannel([&](double a, double b, double s) {
+        along += (s - a) * (b - a);
+        length += (b - a) * (b - a);
+    });
+    Mixture mixture;
+    mixture.share = length > 0 ? along / length : 0;
+    double off = 0;
+    eachChannel([&](double a, double b, double s) { off += std::abs(s - a - mixture.share * (b - a)); });
+    mixture.misfit = off / (3.0 * shown.width() * shown.height());
+    return mixture;
+}
+// Moves the page's animations on by `milliseconds`, 20 at a time.
+void animate(test::SteppedAnimations& animations, int milliseconds)
+{
+    for (int step = 0; step < milliseconds; step += 20)
+        animations.advance(20);
 }
 
 class GalleryScreen : public ::testing::Test {
@@ -207,6 +261,27 @@ protected:
     {
         return g.scene.waitFor([&](const QImage& page) { return turnOffShown(page) == shown; });
     }
+    // Rests the pointer on a card until its veil is in and the card has stopped lifting, its poster under them.
+    void restOn(QRect media, test::SteppedAnimations& animations)
+    {
+        g.scene.moveMouse(media.topLeft() + QPoint(30, 60));
+        ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) {
+            animate(animations, 20);
+            return isWhite(page.pixelColor(veilButton(media)));
+        })) << "the veil";
+        animate(animations, 400);
+    }
+    // Lets the card's preview start, a quarter of a second after the pointer came to rest, and waits for its
+    // first picture to begin fading in.
+    void startPreview(QRect area, test::SteppedAnimations& animations)
+    {
+        const QImage before = settled(area);
+        g.fakes.fixture.fakes.scheduler.advance(0.25);
+        ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) {
+            animate(animations, 20);
+            return page.copy(area) != before;
+        })) << "the preview comes";
+    }
 
     GalleryScene g;
     int deepestDrawingLoop = 0;
@@ -338,6 +413,30 @@ TEST_F(GalleryScreen, APointerRestingOnACardShowsItsVeilThenItsMovingPreviewUnti
     EXPECT_TRUE(holdsWithTheClock(upper)) << "the poster again";
 }
 
+TEST_F(GalleryScreen, ACardsPreviewFadesInOverItsPoster)
+{
+    g.makePosters();
+    const QRect media = cardMedia(2);
+    // The picture's upper left part, clear of the veil's button and the info button.
+    const QRect picture(media.left() + 16, media.top() + 16, 60, 40);
+    test::SteppedAnimations animations;
+    restOn(media, animations);
+    const QImage poster = settled(picture);
+
+    // The veil and the lift hold still from here on: only the preview changes the picture.
+    startPreview(picture, animations);
+    animate(animations, 60);
+    const QImage fading = settled(picture);
+    animate(animations, 400);
+    const QImage previewing = settled(picture);
+    ASSERT_GT(largestDifference(poster, previewing), 20) << "the preview's first picture is not the poster";
+    const Mixture mixture = mixtureOf(poster, previewing, fading);
+    EXPECT_GT(mixture.share, 0.05) << "on its way in";
+    EXPECT_LT(mixture.share, 0.95) << "on its way in";
+    EXPECT_LT(mixture.misfit, 2.0) << "the preview's picture over the poster and nothing else, at a share of "
+                                   << mixture.share;
+}
+
 TEST_F(GalleryScreen, ACardsPreviewFadesOutOverItsPosterWhenThePointerLeaves)
 {
     g.makePosters();
@@ -408,12 +507,14 @@ TEST_F(GalleryScreen, APosterThatCouldNotBeMadeIsTriedAgainWhenItNextComesIntoVi
     ASSERT_TRUE(finishPosters());
     EXPECT_EQ(settled(media), placeholder) << "nothing tries again while the card stays as it is";
 
-    // The pointer rests on the card until its preview plays, then leaves: the poster comes back into view.
+    // The pointer rests on the card until its preview plays, covering the poster, then leaves: the poster comes
+    // back into view.
     g.scene.moveMouse(media.topLeft() + QPoint(30, 60));
     ASSERT_TRUE(g.scene.waitForColour(veilButton(media), QColor(255, 255, 255), 10));
     const QImage veiled = settled(media);
     g.fakes.fixture.fakes.scheduler.advance(0.25);
     ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) { return page.copy(media) != veiled; })) << "the preview";
+    ASSERT_TRUE(g.scene.waitUntilStill()) << "has faded in";
     g.scene.moveMouse(pointerAway);
     ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) { return !isWhite(page.pixelColor(veilButton(media))); }));
     ASSERT_TRUE(finishPosters());
