@@ -439,30 +439,21 @@ TEST_F(GalleryScreen, ACardsPreviewFadesInOverItsPoster)
 
 TEST_F(GalleryScreen, ACardsPreviewFadesOutOverItsPosterWhenThePointerLeaves)
 {
-    g.makePosters();
-    const QRect media = cardMedia(1);
+    // "Racing at Dusk", whose poster here is its category's dark placeholder (none is made), far from the glow of
+    // the horizon at the middle of its preview's picture.
+    const QRect media = cardMedia(0);
     // The picture's upper left part, clear of the veil's button and the info button.
     const QRect picture(media.left() + 16, media.top() + 16, 60, 40);
+    // The four pixels at the middle of the picture: the lift scales the card about there, so it moves nothing
+    // there, and the veil's button, which covers them under the pointer, has faded out 0.15 s after the pointer
+    // left. From then on only the preview's fade changes them.
+    const QRect middle(media.left() + media.width() / 2 - 1, media.top() + media.height() / 2 - 1, 2, 2);
     const QImage poster = settled(picture);
+    const QImage posterMiddle = settled(middle);
     test::SteppedAnimations animations;
-    const auto animate = [&](int milliseconds) {
-        for (int step = 0; step < milliseconds; step += 20)
-            animations.advance(20);
-    };
-
-    g.scene.moveMouse(media.topLeft() + QPoint(30, 60));
-    ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) {
-        animate(20);
-        return isWhite(page.pixelColor(veilButton(media)));
-    })) << "the veil";
-    animate(400);
-    const QImage veiledPoster = settled(picture);
-    g.fakes.fixture.fakes.scheduler.advance(0.25);
-    ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) {
-        animate(20);
-        return page.copy(picture) != veiledPoster;
-    })) << "the preview comes";
-    animate(400);
+    restOn(media, animations);
+    startPreview(picture, animations);
+    animate(animations, 400);
     const QImage previewing = settled(picture);
 
     PointerWatch pointer;
@@ -470,12 +461,16 @@ TEST_F(GalleryScreen, ACardsPreviewFadesOutOverItsPosterWhenThePointerLeaves)
     g.scene.moveMouse(pointerAway);
     ASSERT_TRUE(test::waitUntil([&] { return pointer.last == pointerAway; })) << "the pointer has left";
     EXPECT_EQ(settled(picture), previewing) << "the preview's last picture stays as it starts to fade out";
-    animate(100);
-    const QImage fading = settled(picture);
-    EXPECT_NE(fading, previewing) << "it fades";
-    EXPECT_NE(fading, poster) << "not at once";
-    animate(300);
+    animate(animations, 160);
+    const QImage early = settled(middle);
+    animate(animations, 20);
+    const QImage late = settled(middle);
+    EXPECT_GT(largestDifference(early, posterMiddle), 20) << "not at once";
+    EXPECT_GT(largestDifference(early, late), 10) << "it fades";
+    EXPECT_LT(largestDifference(late, posterMiddle), largestDifference(early, posterMiddle)) << "towards the poster";
+    animate(animations, 300);
     EXPECT_EQ(settled(picture), poster) << "the poster again";
+    EXPECT_LE(largestDifference(settled(middle), posterMiddle), 3) << "the poster again";
 }
 
 TEST_F(GalleryScreen, APosterThatCouldNotBeMadeIsTriedAgainWhenItNextComesIntoView)
