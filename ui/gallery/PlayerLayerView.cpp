@@ -144,13 +144,20 @@ void PlayerLayerView::setHoldsPicture(bool holds)
     emit holdsPictureChanged();
 }
 
+void PlayerLayerView::showFrame(std::shared_ptr<const media::VideoFrame> frame)
+{
+    const bool had = hasPicture();
+    frame_ = std::move(frame);
+    update();
+    if (hasPicture() != had)
+        emit hasPictureChanged();
+}
+
 void PlayerLayerView::dropPicture()
 {
     heldFrame_.reset();
-    if (frame_) {
-        frame_.reset();
-        update();
-    }
+    if (frame_)
+        showFrame(nullptr);
 }
 
 void PlayerLayerView::takeFrame()
@@ -160,17 +167,14 @@ void PlayerLayerView::takeFrame()
         return; // the picture stays while the preview is stopped or gone
     if (!frame || frame == frame_ || !window() || !isVisible()) {
         heldFrame_.reset();
-        frame_ = std::move(frame);
-        update();
+        showFrame(std::move(frame));
         return;
     }
     // The window's other moving things may share the frame that shows it (see FrameSharing).
     heldFrame_ = std::move(frame);
     FrameSharing::of(*window()).presentFrame(this, [view = QPointer<PlayerLayerView>(this)] {
-        if (view && view->heldFrame_) {
-            view->frame_ = std::move(view->heldFrame_);
-            view->update();
-        }
+        if (view && view->heldFrame_)
+            view->showFrame(std::move(view->heldFrame_));
     });
 }
 

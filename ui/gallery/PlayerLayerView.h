@@ -22,6 +22,7 @@ namespace dp {
 // Handing the view the preview it already shows changes nothing; another preview replaces it. The view never
 // stops a preview: stopping is its owner's business. A stopped or dropped preview leaves black, unless the view
 // `holdsPicture`: then its last picture stays (to fade out, say) until the view is hidden or given another preview.
+// `hasPicture` tells whether the view shows a picture of its preview (or holds one), not just black.
 class PlayerLayerView : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -29,6 +30,7 @@ class PlayerLayerView : public QQuickItem {
     Q_PROPERTY(Gravity gravity READ gravity WRITE setGravity NOTIFY gravityChanged)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
     Q_PROPERTY(bool holdsPicture READ holdsPicture WRITE setHoldsPicture NOTIFY holdsPictureChanged)
+    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY hasPictureChanged)
 public:
     enum class Gravity {
         ResizeAspectFill = int(media::VideoGravity::resizeAspectFill),
@@ -48,12 +50,14 @@ public:
     void setRadius(qreal radius);
     bool holdsPicture() const { return holdsPicture_; }
     void setHoldsPicture(bool holds);
+    bool hasPicture() const { return frame_ != nullptr; }
 
 signals:
     void playerChanged();
     void gravityChanged();
     void radiusChanged();
     void holdsPictureChanged();
+    void hasPictureChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
@@ -62,6 +66,7 @@ protected:
 
 private:
     void takeFrame();
+    void showFrame(std::shared_ptr<const media::VideoFrame> frame);
     void dropPicture();
     void tellOutputSize();
     QSize pixelSize() const;

@@ -22,6 +22,8 @@ Item {
 
     readonly property bool hovered: hover.hovered
     readonly property bool showsPreview: hovered && preview.player !== null
+    // The preview has faded in all the way: nothing under it is drawn.
+    readonly property bool previewCoversPoster: showsPreview && cardPreview.opacity >= 1
     // 1 under the pointer, 0 otherwise, on the card's spring.
     property real lift: hovered ? 1 : 0
     Behavior on lift { Spring { response: 0.22; dampingFraction: 0.72 } }
@@ -65,17 +67,17 @@ Item {
                 radius: 12
                 color: Theme.white(0.04)
                 // Left undrawn under a preview that covers it.
-                visible: !card.showsPreview || cardPreview.opacity < 1
+                visible: !card.previewCoversPoster
             }
             CardThumbnail {
                 anchors.fill: parent
-                visible: !card.showsPreview
+                visible: !card.previewCoversPoster
                 gallery: card.gallery
                 preset: card.preset
                 radius: 12
             }
-            // The preview fades in over the poster and, once the pointer has left, out of it (holding its last
-            // picture) over 0.2 s.
+            // The preview's first picture fades in over the poster and, once the pointer has left, the preview
+            // fades out of it (holding its last picture), each over 0.2 s.
             PlayerLayerView {
                 id: cardPreview
                 anchors.fill: parent
@@ -83,7 +85,7 @@ Item {
                 radius: 12
                 holdsPicture: true
                 player: card.showsPreview ? preview.player : null
-                opacity: card.showsPreview ? 1 : 0
+                opacity: card.showsPreview && hasPicture ? 1 : 0
                 Behavior on opacity {
                     NumberAnimation { duration: 200; easing.type: Easing.InQuad }
                 }

@@ -222,8 +222,6 @@ void PresetsViewModel::setAsWallpaper(const QString& filename)
     if (path && controller_)
         controller_->playSingle(*path);
     dismissDetails();
-    if (!path)
-        reportMissingPreset(filename);
 }
 
 void PresetsViewModel::turnOffWallpaper()

@@ -97,7 +97,8 @@ public:
     // Opens the detail sheet of a preset, and closes it.
     Q_INVOKABLE void showDetails(const QString& filename);
     Q_INVOKABLE void dismissDetails();
-    // The sheet's actions: each closes the sheet. A preset whose video is missing is reported as the page does.
+    // The sheet's actions: each closes the sheet. For a preset whose video is missing, setting it as the wallpaper
+    // does nothing else: no message, and the dashboard stays on the page.
     Q_INVOKABLE void setAsWallpaper(const QString& filename);
     Q_INVOKABLE void turnOffWallpaper();
 

@@ -2,9 +2,10 @@
 // the featured presets and moves on every 8 s of the gallery's clock or at an arrow; the chips filter the grid; a
 // card shows its category's placeholder until its poster is made, and under a resting pointer its veil and then its
 // moving preview; clicks play or open the detail sheet, whose buttons follow the wallpaper and which closes without
-// holding up the page; and everything rests while the window can't be seen, the screen is locked or the display
-// sleeps. Read by pixels, driven by the pointer and keys through the X server; the gallery's timers and the
-// previews' clock move only when the test says.
+// holding up the page (for a preset whose video is missing, closing is all its "Set as Desktop Wallpaper" does);
+// and everything rests while the window can't be seen, the screen is locked or the display sleeps. Read by pixels,
+// driven by the pointer and keys through the X server; the gallery's timers and the previews' clock move only when
+// the test says.
 #include "tests/support/WaitUntil.h"
 #include "tests/ui/gallery/GalleryGeometry.h"
 #include "tests/ui/gallery/GalleryScene.h"
@@ -12,6 +13,7 @@
 
 #include <QMouseEvent>
 #include <QThread>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace dp {
@@ -55,6 +57,11 @@ QPoint veilButton(QRect media)
 {
     return media.center() - QPoint(64, 0);
 }
+// A point of the info button in a card's bottom right corner, where it sits while the card is lifted.
+QPoint infoButton(QRect media)
+{
+    return media.center() + QPoint(int((media.width() / 2.0) * 1.04) - 16, int(70 * 1.04) - 16);
+}
 
 bool isBlack(QColor c)
 {
@@ -68,6 +75,59 @@ QColor mix(QColor a, QColor b, double t)
 {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
                             a.blueF() + (b.blueF() - a.blueF()) * t);
+}
+// The largest difference between two pictures of the same size in any channel of any pixel.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+// `shown` taken as `from` and `to` mixed in one proportion everywhere: the share of `to` that fits best (least
+// squares over every channel of every pixel), and how far `shown` is from that mixture on average, in levels of a
+// channel.
+struct Mixture {
+    double share = 0;
+    double misfit = 0;
+};
+Mixture mixtureOf(const QImage& from, const QImage& to, const QImage& shown)
+{
+    const auto channels = [](QRgb c) {
+        return std::array<double, 3>{double(qRed(c)), double(qGreen(c)), double(qBlue(c))};
+    };
+    const auto eachChannel = [&](const auto& take) {
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const auto a = channels(from.pixel(x, y));
+                const auto b = channels(to.pixel(x, y));
+                const auto s = channels(shown.pixel(x, y));
+                for (int c = 0; c < 3; ++c)
+                    take(a[c], b[c], s[c]);
+            }
+    };
+    double along = 0, length = 0;
+    eachChannel([&](double a, double b, double s) {
+        along += (s - a) * (b - a);
+        length += (b - a) * (b - a);
+    });
+    Mixture mixture;
+    mixture.share = length > 0 ? along / length : 0;
+    double off = 0;
+    eachChannel([&](double a, double b, double s) { off += std::abs(s - a - mixture.share * (b - a)); });
+    mixture.misfit = off / (3.0 * shown.width() * shown.height());
+    return mixture;
+}
+// Moves the page's animations on by `milliseconds`, 20 at a time.
+void animate(test::SteppedAnimations& animations, int milliseconds)
+{
+    for (int step = 0; step < milliseconds; step += 20)
+        animations.advance(20);
 }
 
 class GalleryScreen : public ::testing::Test {
@@ -201,6 +261,27 @@ protected:
     {
         return g.scene.waitFor([&](const QImage& page) { return turnOffShown(page) == shown; });
     }
+    // Rests the pointer on a card until its veil is in and the card has stopped lifting, its poster under them.
+    void restOn(QRect media, test::SteppedAnimations& animations)
+    {
+        g.scene.moveMouse(media.topLeft() + QPoint(30, 60));
+        ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) {
+            animate(animations, 20);
+            return isWhite(page.pixelColor(veilButton(media)));
+        })) << "the veil";
+        animate(animations, 400);
+    }
+    // Lets the card's preview start, a quarter of a second after the pointer came to rest, and waits for its
+    // first picture to begin fading in.
+    void startPreview(QRect area, test::SteppedAnimations& animations)
+    {
+        const QImage before = settled(area);
+        g.fakes.fixture.fakes.scheduler.advance(0.25);
+        ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) {
+            animate(animations, 20);
+            return page.copy(area) != before;
+        })) << "the preview comes";
+    }
 
     GalleryScene g;
     int deepestDrawingLoop = 0;
@@ -332,32 +413,47 @@ TEST_F(GalleryScreen, APointerRestingOnACardShowsItsVeilThenItsMovingPreviewUnti
     EXPECT_TRUE(holdsWithTheClock(upper)) << "the poster again";
 }
 
-TEST_F(GalleryScreen, ACardsPreviewFadesOutOverItsPosterWhenThePointerLeaves)
+TEST_F(GalleryScreen, ACardsPreviewFadesInOverItsPoster)
 {
     g.makePosters();
-    const QRect media = cardMedia(1);
+    const QRect media = cardMedia(2);
     // The picture's upper left part, clear of the veil's button and the info button.
     const QRect picture(media.left() + 16, media.top() + 16, 60, 40);
-    const QImage poster = settled(picture);
     test::SteppedAnimations animations;
-    const auto animate = [&](int milliseconds) {
-        for (int step = 0; step < milliseconds; step += 20)
-            animations.advance(20);
-    };
+    restOn(media, animations);
+    const QImage poster = settled(picture);
 
-    g.scene.moveMouse(media.topLeft() + QPoint(30, 60));
-    ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) {
-        animate(20);
-        return isWhite(page.pixelColor(veilButton(media)));
-    })) << "the veil";
-    animate(400);
-    const QImage veiledPoster = settled(picture);
-    g.fakes.fixture.fakes.scheduler.advance(0.25);
-    ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) {
-        animate(20);
-        return page.copy(picture) != veiledPoster;
-    })) << "the preview comes";
-    animate(400);
+    // The veil and the lift hold still from here on: only the preview changes the picture.
+    startPreview(picture, animations);
+    animate(animations, 60);
+    const QImage fading = settled(picture);
+    animate(animations, 400);
+    const QImage previewing = settled(picture);
+    ASSERT_GT(largestDifference(poster, previewing), 20) << "the preview's first picture is not the poster";
+    const Mixture mixture = mixtureOf(poster, previewing, fading);
+    EXPECT_GT(mixture.share, 0.05) << "on its way in";
+    EXPECT_LT(mixture.share, 0.95) << "on its way in";
+    EXPECT_LT(mixture.misfit, 2.0) << "the preview's picture over the poster and nothing else, at a share of "
+                                   << mixture.share;
+}
+
+TEST_F(GalleryScreen, ACardsPreviewFadesOutOverItsPosterWhenThePointerLeaves)
+{
+    // "Racing at Dusk", whose poster here is its category's dark placeholder (none is made), far from the glow of
+    // the horizon at the middle of its preview's picture.
+    const QRect media = cardMedia(0);
+    // The picture's upper left part, clear of the veil's button and the info button.
+    const QRect picture(media.left() + 16, media.top() + 16, 60, 40);
+    // The four pixels at the middle of the picture: the lift scales the card about there, so it moves nothing
+    // there, and the veil's button, which covers them under the pointer, has faded out 0.15 s after the pointer
+    // left. From then on only the preview's fade changes them.
+    const QRect middle(media.left() + media.width() / 2 - 1, media.top() + media.height() / 2 - 1, 2, 2);
+    const QImage poster = settled(picture);
+    const QImage posterMiddle = settled(middle);
+    test::SteppedAnimations animations;
+    restOn(media, animations);
+    startPreview(picture, animations);
+    animate(animations, 400);
     const QImage previewing = settled(picture);
 
     PointerWatch pointer;
@@ -365,12 +461,16 @@ TEST_F(GalleryScreen, ACardsPreviewFadesOutOverItsPosterWhenThePointerLeaves)
     g.scene.moveMouse(pointerAway);
     ASSERT_TRUE(test::waitUntil([&] { return pointer.last == pointerAway; })) << "the pointer has left";
     EXPECT_EQ(settled(picture), previewing) << "the preview's last picture stays as it starts to fade out";
-    animate(100);
-    const QImage fading = settled(picture);
-    EXPECT_NE(fading, previewing) << "it fades";
-    EXPECT_NE(fading, poster) << "not at once";
-    animate(300);
+    animate(animations, 160);
+    const QImage early = settled(middle);
+    animate(animations, 20);
+    const QImage late = settled(middle);
+    EXPECT_GT(largestDifference(early, posterMiddle), 20) << "not at once";
+    EXPECT_GT(largestDifference(early, late), 10) << "it fades";
+    EXPECT_LT(largestDifference(late, posterMiddle), largestDifference(early, posterMiddle)) << "towards the poster";
+    animate(animations, 300);
     EXPECT_EQ(settled(picture), poster) << "the poster again";
+    EXPECT_LE(largestDifference(settled(middle), posterMiddle), 3) << "the poster again";
 }
 
 TEST_F(GalleryScreen, APosterThatCouldNotBeMadeIsTriedAgainWhenItNextComesIntoView)
@@ -402,12 +502,14 @@ TEST_F(GalleryScreen, APosterThatCouldNotBeMadeIsTriedAgainWhenItNextComesIntoVi
     ASSERT_TRUE(finishPosters());
     EXPECT_EQ(settled(media), placeholder) << "nothing tries again while the card stays as it is";
 
-    // The pointer rests on the card until its preview plays, then leaves: the poster comes back into view.
+    // The pointer rests on the card until its preview plays, covering the poster, then leaves: the poster comes
+    // back into view.
     g.scene.moveMouse(media.topLeft() + QPoint(30, 60));
     ASSERT_TRUE(g.scene.waitForColour(veilButton(media), QColor(255, 255, 255), 10));
     const QImage veiled = settled(media);
     g.fakes.fixture.fakes.scheduler.advance(0.25);
     ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) { return page.copy(media) != veiled; })) << "the preview";
+    ASSERT_TRUE(g.scene.waitUntilStill()) << "has faded in";
     g.scene.moveMouse(pointerAway);
     ASSERT_TRUE(g.scene.waitFor([&](const QImage& page) { return !isWhite(page.pixelColor(veilButton(media))); }));
     ASSERT_TRUE(finishPosters());
@@ -437,7 +539,7 @@ TEST_F(GalleryScreen, ClicksOnACardPlayItAndItsInfoButtonOpensTheSheetWithoutPla
 
     g.fakes.controller->turnOff(true, 0);
     g.fakes.fixture.settle();
-    const QPoint info = media.center() + QPoint(int((media.width() / 2.0) * 1.04) - 16, int(70 * 1.04) - 16);
+    const QPoint info = infoButton(media);
     g.scene.moveMouse(info);
     ASSERT_TRUE(g.scene.waitForColour(veilButton(media), QColor(255, 255, 255), 10));
     g.scene.click(info);
@@ -561,6 +663,26 @@ TEST_F(GalleryWithAMissingPreset, ItsCardKeepsThePlaceholderHasNoPreviewAndRepor
               QStringLiteral("\u201CSkyline in Bloom\u201D is missing from this copy of Driftpane. "
                              "Reinstalling the app will bring it back."));
     g.fakes.fixture.settle();
+    EXPECT_EQ(g.fakes.controller->currentVideoURL(), playing);
+    EXPECT_TRUE(g.fakes.controller->isRunning());
+}
+
+TEST_F(GalleryWithAMissingPreset, SetAsDesktopWallpaperInItsSheetOnlyClosesTheSheet)
+{
+    g.fakes.play();
+    const QString playing = g.fakes.controller->currentVideoURL();
+    g.fakes.router.setSection(SidebarSection::liveWallpapers);
+    const QRect media = cardMedia(2);
+    g.scene.moveMouse(infoButton(media));
+    ASSERT_TRUE(g.scene.waitForColour(veilButton(media), QColor(255, 255, 255), 10));
+    g.scene.click(infoButton(media));
+    ASSERT_TRUE(waitForSheet(true));
+
+    g.scene.click(sheetSetButton);
+    EXPECT_TRUE(waitForSheet(false));
+    g.fakes.fixture.settle();
+    EXPECT_EQ(g.fakes.router.section(), SidebarSection::liveWallpapers) << "the gallery stays";
+    EXPECT_EQ(g.fakes.controller->lastError(), QString()) << "no message";
     EXPECT_EQ(g.fakes.controller->currentVideoURL(), playing);
     EXPECT_TRUE(g.fakes.controller->isRunning());
 }

@@ -5,6 +5,7 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/ui/support/DashboardFakes.h"
 #include "tests/ui/support/DashboardGeometry.h"
+#include "tests/ui/support/InkShapes.h"
 #include "tests/ui/support/QuickScene.h"
 #include "tests/ui/support/SteppedAnimations.h"
 
@@ -16,6 +17,21 @@ using namespace dp::test;
 namespace {
 
 using dashboard::rowPoint;
+
+// Whether `partly` shows what the top rows of `full` show, in the same places across, whatever their colours and
+// opacity: the card `full` was grabbed from has moved down, part way out of the picture, and faded.
+bool showsTheTopOf(const QImage& full, const QImage& partly)
+{
+    const QImage shown = inkShape(partly);
+    if (shown.isNull())
+        return false;
+    double best = 0;
+    for (int rows = 1; rows <= full.height(); ++rows)
+        if (const QImage top = inkShape(full.copy(0, 0, full.width(), rows)); !top.isNull())
+            best = std::max(best, agreement(shown, top));
+    return best > 0.8;
+}
+
 const QColor sidebar = dashboard::sidebarFill();
 
 struct Dashboard : ::testing::Test {
@@ -117,8 +133,17 @@ TEST_F(Dashboard, TheLeavingNowPlayingCardShowsTheLastVideoUntilItIsGone)
 
     fakes.controller->turnOff(true, 0);
     EXPECT_EQ(scene.grab(contents), playing) << "as it starts to leave";
-    animations.advance(60);
-    EXPECT_NE(scene.grab(contents), playing) << "it is on its way";
+    // On its way, part of it below the window's edge, and faded: with both texts partly in view, then half its
+    // time on.
+    int elapsed = 0;
+    for (const int milliseconds : {60, 110}) {
+        SCOPED_TRACE(milliseconds);
+        animations.advance(milliseconds - elapsed);
+        elapsed = milliseconds;
+        const QImage leaving = scene.grab(QRect(contents.topLeft(), QPoint(contents.right(), 699)));
+        EXPECT_NE(leaving.copy(QRect(QPoint(0, 0), contents.size())), playing) << "it is on its way";
+        EXPECT_TRUE(showsTheTopOf(playing, leaving)) << "still with the last video's texts";
+    }
     animations.advance(400);
     EXPECT_TRUE(scene.waitForColour(cardFill, sidebar, 2)) << "then it is gone";
 }

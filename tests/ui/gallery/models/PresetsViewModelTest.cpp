@@ -123,14 +123,14 @@ TEST_F(MissingPreset, IsReportedOnNowPlayingWhileThePreviousWallpaperPlaysOn)
     EXPECT_TRUE(fakes.controller->isRunning());
 }
 
-TEST_F(MissingPreset, SetAsDesktopWallpaperInTheSheetClosesItAndReportsTheFileAsThePageDoes)
+TEST_F(MissingPreset, SetAsDesktopWallpaperInTheSheetOnlyClosesIt)
 {
     fakes.router.setSection(SidebarSection::liveWallpapers);
     page->showDetails(preset(0).filename);
     page->setAsWallpaper(preset(0).filename);
     EXPECT_TRUE(page->selectedPreset().isEmpty());
-    EXPECT_EQ(fakes.router.section(), SidebarSection::nowPlaying);
-    EXPECT_TRUE(fakes.controller->lastError().startsWith(QStringLiteral("\u201CRacing at Dusk\u201D is missing")));
+    EXPECT_EQ(fakes.router.section(), SidebarSection::liveWallpapers);
+    EXPECT_EQ(fakes.controller->lastError(), QString());
     EXPECT_FALSE(fakes.controller->isActive());
 }
 

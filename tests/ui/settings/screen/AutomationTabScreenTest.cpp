@@ -1,6 +1,7 @@
 // The Automation tab by real clicks: the hour pickers shown only while the schedule is on, hours stored outside
 // the day, the idle delay's steps, and Reset All Settings with its warning answered by the mouse.
 #include "tests/ui/settings/screen/SettingsPage.h"
+#include "ui/settings/ResetConfirmation.h"
 #include "ui/settings/SettingsFormatters.h"
 
 #include <QApplication>
@@ -146,9 +147,16 @@ TEST_F(AutomationTab, TheWarningTakesEveryClickUntilAnsweredAndOutlivesItsPage)
     ASSERT_FALSE(box.isNull());
     EXPECT_TRUE(box->isVisible());
 
-    // The page is replaced while the warning is up (as the tray's items do): the warning stays and is still heard.
+    // The page is replaced while the warning is up (as the tray's items do) and goes: the warning stays and is still
+    // heard.
+    const auto* confirmation = scene->root()->findChild<ResetConfirmation*>();
+    ASSERT_NE(confirmation, nullptr);
+    QPointer<QObject> page = confirmation->parent();
+    ASSERT_FALSE(page.isNull());
     scene->root()->setProperty("tab", QStringLiteral("General"));
     settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(page.isNull()) << "the Automation tab is gone";
     ASSERT_FALSE(box.isNull()) << "the warning went with its page";
     EXPECT_TRUE(box->isVisible());
     answer(QStringLiteral("Reset"));
